@@ -1,0 +1,51 @@
+#include "frontend/convert_file.h"
+
+#include "frontend/messages.h"
+#include "platform/fatal_error.h"
+#include "translator/convert_stream.h"
+
+namespace {
+
+struct SourceContext {
+    SourceFile& file;
+    Console& console;
+};
+
+struct DestinationContext {
+    DestinationFile& file;
+    Console& console;
+};
+
+std::size_t FillFromSource(void* context, std::uint8_t* buffer, std::size_t capacity) {
+    auto& source = *static_cast<SourceContext*>(context);
+    std::size_t count = 0;
+    if (int error = ReadSource(source.file, buffer, capacity, count))
+        FailFileOperation(source.console, FileOperation::Read, error);
+    return count;
+}
+
+void DrainToDestination(void* context, const std::uint8_t* data, std::size_t size) {
+    auto& destination = *static_cast<DestinationContext*>(context);
+    if (int error = WriteDestination(destination.file, data, size))
+        FailFileOperation(destination.console, FileOperation::Write, error);
+}
+
+void MarkOnConsole(void* context) { WriteText(*static_cast<Console*>(context), consoleMark); }
+
+}  // namespace
+
+void ConvertFile(SourceFile& source, const std::string& destinationName, Console& console) {
+    DestinationFile destination;
+    if (int error = CreateDestination(destinationName, destination))
+        FailFileOperation(console, FileOperation::Create, error);
+
+    SourceContext sourceContext{source, console};
+    DestinationContext destinationContext{destination, console};
+    InputReader reader = MakeInputReader(ByteSource{&sourceContext, FillFromSource});
+    OutputWriter writer = MakeOutputWriter(ByteSink{&destinationContext, DrainToDestination});
+    ProgressConsole progress{&console, MarkOnConsole};
+    ConvertStream(reader, writer, progress);
+
+    if (int error = CloseSource(source)) FailFileOperation(console, FileOperation::Close, error);
+    if (int error = CloseDestination(destination)) FailFileOperation(console, FileOperation::Close, error);
+}

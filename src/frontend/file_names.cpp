@@ -1,0 +1,23 @@
+#include "frontend/file_names.h"
+
+#include <cctype>
+
+std::string WithDefaultExtension(const std::string& name, const std::string& extension) {
+    if (name.find('.') != std::string::npos) return name;
+    return name + "." + extension;
+}
+
+std::string DerivedDestinationName(const std::string& sourceName) {
+    // The first dot anywhere counts, even one in a folder name ("../ART/PIC").
+    return sourceName.substr(0, sourceName.find('.') + 1) + "avt";
+}
+
+bool SameNameIgnoringCase(const std::string& first, const std::string& second) {
+    if (first.size() != second.size()) return false;
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        auto a = static_cast<unsigned char>(first[i]);
+        auto b = static_cast<unsigned char>(second[i]);
+        if (std::tolower(a) != std::tolower(b)) return false;
+    }
+    return true;
+}

@@ -1,0 +1,13 @@
+#include <string>
+#include <vector>
+
+#include "frontend/program_run.h"
+#include "platform/console.h"
+#include "platform/interrupt.h"
+
+int main(int argc, char** argv) {
+    InstallBreakHandler();
+    Console console = OpenConsole();
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    EndProgram(console, RunProgram(arguments, console));
+}

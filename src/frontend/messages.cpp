@@ -1,0 +1,49 @@
+#include "frontend/messages.h"
+
+void ShowBanner(Console& console) {
+    SetColour(console, lightMagenta);
+    WriteText(console, "KELVORAN ");
+    SetColour(console, magenta);
+    WriteText(console, "version 1\u00df ");
+    SetColour(console, lightGrey);
+    WriteText(console, "by Vashtorn\r\n\r\n");
+}
+
+void ShowUsage(Console& console) {
+    SetColour(console, yellow);
+    WriteText(console, "\r\n");
+    WriteText(console, "Syntax:   KELVORAN source[.ans] [destination.avt]\r\n");
+    WriteText(console, "\r\n");
+    WriteText(console, "Wildcards not accepted.\r\n");
+    WriteText(console, "Please use the FOR command to convert multiple files.\r\n");
+    WriteText(console, "`");
+    SetColour(console, cyan);
+    WriteText(console, consoleMark);
+    SetColour(console, yellow);
+    WriteText(console, "' = is displayed for each actual code conversion.\r\n");
+    WriteText(console, "        (some codes don't have an avatar code replacement)\r\n");
+}
+
+void ShowError(Console& console, const char* message) {
+    WriteText(console, message);
+    WriteText(console, "\r\r\n");
+}
+
+void ShowConversionHeader(Console& console, const std::string& sourceName, const std::string& destinationName) {
+    SetColour(console, blue);
+    WriteText(console, "Converting ANSI to Avatar Format...\n\r\n");
+    SetColour(console, lightGreen);
+    WriteText(console, sourceName);
+    SetColour(console, green);
+    WriteText(console, "----------->");
+    SetColour(console, lightGreen);
+    WriteText(console, destinationName);
+    WriteText(console, "\n\r\n");
+    // The progress marks that follow appear in cyan.
+    SetColour(console, cyan);
+}
+
+void ShowCompletion(Console& console) {
+    WriteText(console, "\n\n\r\n");
+    WriteText(console, "\n\nProgram complete.\n\r\n");
+}

@@ -1,0 +1,48 @@
+#include "frontend/program_run.h"
+
+#include "frontend/convert_file.h"
+#include "frontend/file_names.h"
+#include "frontend/messages.h"
+#include "platform/files.h"
+
+namespace {
+
+bool IsHelpRequest(const std::string& argument) { return argument == "--help" || argument == "-h"; }
+
+// Two names for one file: equal text in any letter case, or one existing file
+// reached by two paths (a link, "./PIC.ANS" beside "PIC.ANS"). Converting a
+// file onto itself would truncate it before it is read.
+bool DenoteSameFile(const std::string& sourceName, const std::string& destinationName) {
+    return SameNameIgnoringCase(sourceName, destinationName) || SameExistingFile(sourceName, destinationName);
+}
+
+}  // namespace
+
+int RunProgram(const std::vector<std::string>& arguments, Console& console) {
+    ShowBanner(console);
+    if (arguments.empty() || IsHelpRequest(arguments[0])) {
+        ShowUsage(console);
+        return 0;
+    }
+    if (arguments[0] == "--version") return 0;
+
+    std::string sourceName = WithDefaultExtension(arguments[0], "ans");
+    std::string destinationName = arguments.size() == 1 ? DerivedDestinationName(sourceName)
+                                                        : WithDefaultExtension(arguments[1], "avt");
+
+    SetColour(console, lightRed);
+    if (DenoteSameFile(sourceName, destinationName)) {
+        ShowError(console, "Error, file cannot overwrite itself.");
+        return 0;
+    }
+    SourceFile source;
+    if (OpenSource(sourceName, source) != 0) {
+        ShowError(console, "Error opening source file!");
+        return 0;
+    }
+
+    ShowConversionHeader(console, sourceName, destinationName);
+    ConvertFile(source, destinationName, console);
+    ShowCompletion(console);
+    return 0;
+}

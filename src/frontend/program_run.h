@@ -1,0 +1,10 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+
+// One run of the program from banner to completion; returns the exit status
+// of every path it ends itself (usage, user errors, success).
+int RunProgram(const std::vector<std::string>& arguments, Console& console);

@@ -1,0 +1,73 @@
+#include "platform/console.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/interrupt.h"
+
+namespace {
+
+constexpr std::size_t flushThreshold = 64 * 1024;
+
+// ANSI colour digit of each of the eight PC base colours.
+constexpr char ansiDigit[8] = {'0', '4', '2', '6', '1', '5', '3', '7'};
+
+void WriteAll(Console& console, const char* data, std::size_t size) {
+    while (size > 0 && !console.broken) {
+        ssize_t written = write(console.fd, data, size);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) {
+            console.broken = true;
+            return;
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+}
+
+void Append(Console& console, std::string_view text) {
+    console.pending.append(text);
+    if (console.pending.size() >= flushThreshold) FlushConsole(console);
+}
+
+}  // namespace
+
+Console OpenConsole() {
+    Console console;
+    console.colours = isatty(console.fd) == 1;
+    console.pending.reserve(flushThreshold * 2);
+    return console;
+}
+
+void SetColour(Console& console, int colour) {
+    if (!console.colours) return;
+    // "25" ends blinking: the PC console sets colour and blink together.
+    char sequence[] = "\x1b[25;30m";
+    sequence[5] = colour >= 8 ? '9' : '3';
+    sequence[6] = ansiDigit[colour & 7];
+    Append(console, sequence);
+}
+
+void WriteText(Console& console, std::string_view text) {
+    if (BreakRequested()) {
+        Append(console, "^C\r\n");
+        EndProgram(console, 255);
+    }
+    Append(console, text);
+}
+
+void FlushConsole(Console& console) {
+    WriteAll(console, console.pending.data(), console.pending.size());
+    console.pending.clear();
+}
+
+void CloseConsole(Console& console) {
+    if (console.colours) console.pending.append("\x1b[39m");
+    FlushConsole(console);
+}
+
+void EndProgram(Console& console, int status) {
+    CloseConsole(console);
+    _exit(status);
+}

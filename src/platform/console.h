@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The colour console of the PC, played by standard error. Texts are UTF-8;
+// colours are PC palette numbers 0-15 and become SGR sequences only when
+// standard error is a terminal.
+struct Console {
+    int fd = 2;
+    bool colours = false;
+    bool broken = false;  // a write failed: further output is dropped
+    std::string pending;  // buffered output, written out in large blocks
+};
+
+Console OpenConsole();
+void SetColour(Console& console, int colour);
+// Every text write is a console output, where a pending Ctrl-C takes effect.
+void WriteText(Console& console, std::string_view text);
+void FlushConsole(Console& console);
+// Gives the terminal its default foreground back and writes everything out.
+void CloseConsole(Console& console);
+[[noreturn]] void EndProgram(Console& console, int status);

@@ -1,0 +1,73 @@
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+int OpenSource(const std::string& name, SourceFile& file) {
+    int fd;
+    do {
+        fd = open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return errno;
+    struct stat status;
+    if (fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
+        close(fd);
+        return EISDIR;
+    }
+    file.fd = fd;
+    return 0;
+}
+
+int ReadSource(SourceFile& file, std::uint8_t* buffer, std::size_t capacity, std::size_t& count) {
+    ssize_t got;
+    do {
+        got = read(file.fd, buffer, capacity);
+    } while (got < 0 && errno == EINTR);
+    if (got < 0) return errno;
+    count = static_cast<std::size_t>(got);
+    return 0;
+}
+
+int CloseSource(SourceFile& file) {
+    // Linux releases the descriptor even when close reports EINTR.
+    int result = close(file.fd) == 0 || errno == EINTR ? 0 : errno;
+    file.fd = -1;
+    return result;
+}
+
+int CreateDestination(const std::string& name, DestinationFile& file) {
+    int fd;
+    do {
+        fd = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return errno;
+    file.fd = fd;
+    return 0;
+}
+
+int WriteDestination(DestinationFile& file, const std::uint8_t* data, std::size_t size) {
+    while (size > 0) {
+        ssize_t written = write(file.fd, data, size);
+        if (written < 0 && errno == EINTR) continue;
+        if (written < 0) return errno;
+        if (written == 0) return ENOSPC;
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return 0;
+}
+
+int CloseDestination(DestinationFile& file) {
+    int result = close(file.fd) == 0 || errno == EINTR ? 0 : errno;
+    file.fd = -1;
+    return result;
+}
+
+bool SameExistingFile(const std::string& first, const std::string& second) {
+    struct stat a, b;
+    if (stat(first.c_str(), &a) != 0 || stat(second.c_str(), &b) != 0) return false;
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}

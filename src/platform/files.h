@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// A thin layer over the Linux file calls. Every operation returns 0 or the
+// errno of the failed call; the caller decides what a failure means.
+
+struct SourceFile {
+    int fd = -1;
+};
+
+struct DestinationFile {
+    int fd = -1;
+};
+
+// A directory counts as a file that cannot be opened (EISDIR).
+int OpenSource(const std::string& name, SourceFile& file);
+// Reads at most capacity bytes; count is 0 at the end of the file.
+int ReadSource(SourceFile& file, std::uint8_t* buffer, std::size_t capacity, std::size_t& count);
+int CloseSource(SourceFile& file);
+
+// Creates or truncates, with mode 0666 less the umask.
+int CreateDestination(const std::string& name, DestinationFile& file);
+// Writes everything, retrying short writes; a write that stores nothing is a full disk.
+int WriteDestination(DestinationFile& file, const std::uint8_t* data, std::size_t size);
+int CloseDestination(DestinationFile& file);
+
+// True when both names exist and denote one file (same device and inode).
+bool SameExistingFile(const std::string& first, const std::string& second);

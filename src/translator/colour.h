@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "translator/colour_state.h"
+
+// The translator for the letter m (SGR): the sequence unchanged when it holds
+// a rendition the attribute byte cannot express, otherwise 16 01 attribute.
+std::string TranslateColourSequence(std::string_view sequence, ColourState& state);
+// True when n (0-255) occurs as "[n m", ";n m", ";n;" or "[n;" in the sequence,
+// n written without leading zeros.
+bool HasParameter(std::string_view sequence, int n);
+void UpdateColourState(std::string_view sequence, ColourState& state);
+std::string AttributeCode(const ColourState& state);

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "translator/input_reader.h"
+#include "translator/output_writer.h"
+#include "translator/progress_console.h"
+
+// Converts the whole source into AVATAR codes in one pass and writes every
+// output byte to the writer, flushed; a fresh colour state for every call.
+void ConvertStream(InputReader& reader, OutputWriter& writer, ProgressConsole& console);

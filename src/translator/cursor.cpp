@@ -1,0 +1,54 @@
+#include "translator/cursor.h"
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Reads an optional decimal number at position; empty and zero mean 1.
+// Leading zeros are allowed. False when the value is above 255.
+bool ReadPositionValue(std::string_view text, std::size_t& position, int& value) {
+    value = 0;
+    while (position < text.size() && IsDigit(text[position])) {
+        if (value <= 255) value = value * 10 + (text[position] - '0');
+        ++position;
+    }
+    if (value == 0) value = 1;
+    return value <= 255;
+}
+
+}  // namespace
+
+std::string CursorMoveCode(std::string_view sequence) {
+    if (sequence.size() < 3) return std::string(sequence);
+    std::string_view count = sequence.substr(2, sequence.size() - 3);
+    if (sequence.substr(0, 2) != "\x1b[" || !(count.empty() || count == "1")) return std::string(sequence);
+    switch (sequence.back()) {
+        case 'A': return "\x16\x03";  // CUU -> cursor up one line
+        case 'B': return "\x16\x04";  // CUD -> cursor down one line
+        case 'C': return "\x16\x06";  // CUF -> cursor right one column
+        case 'D': return "\x16\x05";  // CUB -> cursor left one column
+        default: return std::string(sequence);
+    }
+}
+
+std::string ScreenClearCode(std::string_view sequence) {
+    if (sequence == "\x1b[2J") return "\x0c";  // ED 2 -> clear screen
+    return std::string(sequence);
+}
+
+std::string PositionCode(std::string_view sequence) {
+    if (sequence.size() < 3 || sequence.substr(0, 2) != "\x1b[" || sequence.back() != 'f')
+        return std::string(sequence);
+    std::string_view body = sequence.substr(2, sequence.size() - 3);
+    std::size_t position = 0;
+    int row = 1;
+    int column = 1;
+    if (!ReadPositionValue(body, position, row)) return std::string(sequence);
+    if (position < body.size() && body[position] == ';') {
+        ++position;
+        if (!ReadPositionValue(body, position, column)) return std::string(sequence);
+    }
+    if (position != body.size()) return std::string(sequence);
+    // HVP -> AVATAR position: row, then column, one byte each.
+    return std::string{'\x16', '\x08', static_cast<char>(row), static_cast<char>(column)};
+}

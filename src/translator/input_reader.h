@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// Where the reader's bytes come from: a file, memory, a test's chunks.
+struct ByteSource {
+    void* context;
+    // Fills at most capacity bytes and returns how many; 0 at the physical end.
+    std::size_t (*fill)(void* context, std::uint8_t* buffer, std::size_t capacity);
+};
+
+// Reads the source through a buffer, with the text-file end rules: 0x1A
+// (Ctrl-Z) ends the text when it is the next byte to be read.
+struct InputReader {
+    ByteSource source;
+    std::vector<std::uint8_t> buffer;
+    std::size_t position = 0;
+    std::size_t length = 0;
+    bool exhausted = false;  // the source has reported its physical end
+};
+
+constexpr std::uint8_t endOfText = 0x1A;
+
+InputReader MakeInputReader(ByteSource source);
+// True when the next unread byte is 0x1A or no unread byte remains.
+bool AtEnd(InputReader& reader);
+// True when no unread byte remains.
+bool Exhausted(InputReader& reader);
+// The next unread byte, or 0x1A without moving when none remains.
+std::uint8_t Read(InputReader& reader);
+// Makes unread bytes available in the buffer unless none remain; false at the physical end.
+bool Refill(InputReader& reader);

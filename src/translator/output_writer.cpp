@@ -1,0 +1,34 @@
+#include "translator/output_writer.h"
+
+#include <cstring>
+
+namespace {
+constexpr std::size_t bufferSize = 64 * 1024;
+}
+
+OutputWriter MakeOutputWriter(ByteSink sink) {
+    OutputWriter writer{sink, std::vector<std::uint8_t>(bufferSize)};
+    return writer;
+}
+
+void FlushWriter(OutputWriter& writer) {
+    if (writer.length == 0) return;
+    writer.sink.drain(writer.sink.context, writer.buffer.data(), writer.length);
+    writer.length = 0;
+}
+
+void WriteByte(OutputWriter& writer, std::uint8_t byte) {
+    if (writer.length == writer.buffer.size()) FlushWriter(writer);
+    writer.buffer[writer.length++] = byte;
+}
+
+void WriteBytes(OutputWriter& writer, std::string_view bytes) {
+    while (!bytes.empty()) {
+        if (writer.length == writer.buffer.size()) FlushWriter(writer);
+        std::size_t room = writer.buffer.size() - writer.length;
+        std::size_t count = bytes.size() < room ? bytes.size() : room;
+        std::memcpy(writer.buffer.data() + writer.length, bytes.data(), count);
+        writer.length += count;
+        bytes.remove_prefix(count);
+    }
+}

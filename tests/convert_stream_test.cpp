@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "memory_conversion.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+struct LoopCase {
+    const char* name;
+    std::string source;
+    std::string destination;
+    std::size_t marks;
+};
+
+std::string Repeated(std::size_t count, char byte) { return std::string(count, byte); }
+
+std::string Concat(std::initializer_list<std::string_view> parts) {
+    std::string joined;
+    for (std::string_view part : parts) joined.append(part);
+    return joined;
+}
+
+const std::vector<LoopCase>& LoopCases() {
+    static const std::vector<LoopCase> cases = {
+        {"empty source gives one 1A", "", "\x1a", 0},
+        {"single byte has no 1A", "A", "A", 0},
+        {"leading 1A is read before the first end test", "\x1axy", "\x1axy", 0},
+        {"ESC as last byte is copied", "AB\x1b", "AB\x1b", 0},
+        {"two different bytes", "AB", "AB", 0},
+        {"run ended by the physical end adds 1A", "AA", "AA\x1a", 0},
+        {"run of four becomes a repeat code", "AAAAB", "\x19" "A\x04" "B", 1},
+        {"run of four at the end", "XAAAA", "X\x19" "A\x04\x1a", 1},
+        {"run of three is copied", "XAAA", "XAAA\x1a", 0},
+        {"1A stops the conversion", "AB\x1a" "more bytes", "AB", 0},
+        {"1A that ends a run does not stop", "AA\x1axy", "AA\x1axy", 0},
+        {"run ended by 1A 1A", "AAAA\x1a\x1a" "z", "\x19" "A\x04\x1a", 1},
+        {"copied sequence at the very end", "\x1b[2K", "\x1b[2K\x1a", 0},
+        {"status report is copied", "\x1b[5nxy", "\x1b[5nxy", 0},
+        {"erase in line is copied", "\x1b[2Kxy", "\x1b[2Kxy", 0},
+        {"H positioning is copied", "\x1b[10;5Hxy", "\x1b[10;5Hxy", 0},
+        {"clear screen at the very end", "\x1b[2J", "\x0c\x1a", 1},
+        {"ESC then hello ends at the h", "\x1bhello", "\x1bhello", 0},
+        {"254 equal bytes", Concat({Repeated(254, 'A'), "B"}), "\x19" "A\xfe" "B", 1},
+        {"255 equal bytes fill one repeat code", Concat({Repeated(255, 'A'), "B"}), "\x19" "A\xff" "B", 1},
+        {"one byte over a full repeat code", Concat({Repeated(256, 'A'), "B"}), "\x19" "A\xff" "AB", 1},
+        {"three bytes over a full repeat code", Concat({Repeated(258, 'A'), "B"}), "\x19" "A\xff" "AAAB", 1},
+        {"four bytes over a full repeat code", Concat({Repeated(259, 'A'), "B"}), "\x19" "A\xff\x19" "A\x04" "B", 2},
+        {"two full repeat codes", Concat({Repeated(510, ' '), "B"}), "\x19 \xff\x19 \xff" "B", 2},
+        {"ESC inside a sequence is an ordinary byte", "\x1b\x1b[0mX", "\x16\x01\x07X", 1},
+        {"run of ESC bytes is one sequence", "\x1b\x1b\x1b", "\x1b\x1b\x1b\x1a", 0},
+        {"1A inside a sequence is an ordinary byte", "\x1b[\x1a" "1mX", "\x16\x01\x07X", 1},
+        {"1A right after a sequence does not stop", "\x1b[0m\x1axy", "\x16\x01\x07\x1axy", 1},
+        {"AVATAR code bytes in the source are copied", "\x0c\x16\x19", "\x0c\x16\x19", 0},
+        {"sequence cut off by the end is kept unmarked", "AB\x1b[12", "AB\x1b[12\x1a", 0},
+        {"cut-off sequence holding 1A", "\x1b[\x1a", "\x1b[\x1a\x1a", 0},
+        {"colour state carries from one sequence to the next", "\x1b[1;44m\x1b[32mX",
+         "\x16\x01\x1f\x16\x01\x1aX", 2},
+        {"sequence of exactly 255 bytes is translated", Concat({"\x1b[", Repeated(252, '0'), "mX"}),
+         "\x16\x01\x07X", 1},
+        {"overlong sequence is copied through its letter with one mark",
+         Concat({"\x1b", Repeated(300, '1'), "mZ"}), Concat({"\x1b", Repeated(300, '1'), "mZ"}), 1},
+        {"overlong sequence with an unmarked letter", Concat({"\x1b", Repeated(254, ';'), "Hxy"}),
+         Concat({"\x1b", Repeated(254, ';'), "Hxy"}), 0},
+        {"overlong sequence cut off by the end", Concat({"\x1b", Repeated(400, '9')}),
+         Concat({"\x1b", Repeated(400, '9'), "\x1a"}), 0},
+        {"all translators in a row", "\x1b[A\x1b[1B\x1b[C\x1b[D\x1b[2J\x1b[3;4f\x1b[0;7m\x1b[sZ",
+         "\x16\x03\x16\x04\x16\x06\x16\x05\x0c\x16\x08\x03\x04\x1b[0;7m\x1b[sZ", 7},
+    };
+    return cases;
+}
+
+TEST(ConversionLoop, MatchesTheTableAtEveryRefillSize) {
+    for (std::size_t chunk : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{7}, std::size_t{1} << 20}) {
+        for (const LoopCase& c : LoopCases()) {
+            Converted converted = ConvertBytes(c.source, chunk);
+            EXPECT_EQ(converted.output, c.destination) << c.name << " (chunk " << chunk << ")";
+            EXPECT_EQ(converted.marks, c.marks) << c.name << " (chunk " << chunk << ")";
+        }
+    }
+}
+
+TEST(ConversionLoop, ColourStateRestartsForEveryConversion) {
+    EXPECT_EQ(ConvertBytes("\x1b[1;31;45mA").output, "\x16\x01\x5c" "A");
+    EXPECT_EQ(ConvertBytes("\x1b[mA").output, "\x16\x01\x07" "A");
+}
+
+TEST(ConversionLoop, LongInputCrossesTheWriterBuffer) {
+    // 200,000 groups of "xy" + a colour code: well past any buffer size.
+    std::string source;
+    std::string expected;
+    for (int i = 0; i < 200000; ++i) {
+        source += "xy\x1b[0;3" + std::to_string(i % 8) + "m";
+        expected += "xy\x16\x01"s + static_cast<char>("\x00\x04\x02\x06\x01\x05\x03\x07"[i % 8]);
+    }
+    expected += "\x1a";
+    Converted converted = ConvertBytes(source, 4093);
+    EXPECT_EQ(converted.output, expected);
+    EXPECT_EQ(converted.marks, 200000u);
+}
+
+}  // namespace
