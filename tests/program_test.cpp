@@ -1,0 +1,304 @@
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "memory_conversion.h"
+#include "program_runner.h"
+
+namespace {
+
+const std::string banner = "KELVORAN version 1\u00df by Vashtorn\r\n\r\n";
+const std::string usage =
+    "\r\n"
+    "Syntax:   KELVORAN source[.ans] [destination.avt]\r\n"
+    "\r\n"
+    "Wildcards not accepted.\r\n"
+    "Please use the FOR command to convert multiple files.\r\n"
+    "`\u2592' = is displayed for each actual code conversion.\r\n"
+    "        (some codes don't have an avatar code replacement)\r\n";
+const std::string completion = "\n\n\r\n\n\nProgram complete.\n\r\n";
+const std::string overwriteError = "Error, file cannot overwrite itself.\r\r\n";
+const std::string openError = "Error opening source file!\r\r\n";
+
+std::string Header(const std::string& source, const std::string& destination) {
+    return "Converting ANSI to Avatar Format...\n\r\n" + source + "----------->" + destination + "\n\r\n";
+}
+
+std::string Marks(std::size_t count) {
+    std::string marks;
+    for (std::size_t i = 0; i < count; ++i) marks += "\u2592";
+    return marks;
+}
+
+// A colour, a run and a cursor move earn marks; the erase in line is copied unmarked.
+const std::string fixture = "\x1b[1;33;44mHi     there\x1b[K\x1b[A.";
+const std::string fixtureConverted = "\x16\x01\x1eHi\x19 \x05there\x1b[K\x16\x03.";
+const std::size_t fixtureMarks = 3;
+
+TEST(Program, UsageAndVersion) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{}, banner + usage},
+        {{"--help"}, banner + usage},
+        {{"-h"}, banner + usage},
+        {{"--version"}, banner},
+    };
+    for (const auto& [arguments, console] : cases) {
+        TemporaryFolder folder;
+        RunResult run = RunKelvoran({arguments, folder.path});
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.console, console);
+        EXPECT_EQ(run.output, "");
+        EXPECT_TRUE(std::filesystem::is_empty(folder.path));
+    }
+}
+
+TEST(Program, ConvertsUnderEveryNamingRule) {
+    struct NamingCase {
+        std::string sourceFile;
+        std::vector<std::string> arguments;
+        std::string sourceName;
+        std::string destinationName;
+    };
+    const std::vector<NamingCase> cases = {
+        {"PIC.ans", {"PIC"}, "PIC.ans", "PIC.avt"},
+        {"PIC.ANS", {"PIC.ANS"}, "PIC.ANS", "PIC.avt"},
+        {"PIC.ANS", {"PIC.ANS", "OUT"}, "PIC.ANS", "OUT.avt"},
+        {"PIC.ANS", {"PIC.ANS", "OUT."}, "PIC.ANS", "OUT."},
+        {"A.ANS", {"A.ANS", "B.AVT", "C.AVT"}, "A.ANS", "B.AVT"},
+        {"x.d/PIC.ANS", {"x.d/PIC.ANS"}, "x.d/PIC.ANS", "x.avt"},
+    };
+    ASSERT_EQ(fixtureConverted, ConvertBytes(fixture).output);
+    for (const NamingCase& c : cases) {
+        TemporaryFolder folder;
+        std::filesystem::create_directories(std::filesystem::path(folder / c.sourceFile).parent_path());
+        WriteFile(folder / c.sourceFile, fixture);
+        RunResult run = RunKelvoran({c.arguments, folder.path});
+        EXPECT_EQ(run.status, 0) << c.arguments[0];
+        EXPECT_EQ(run.console, banner + Header(c.sourceName, c.destinationName) + Marks(fixtureMarks) + completion);
+        EXPECT_EQ(run.output, "");
+        EXPECT_EQ(ReadFile(folder / c.destinationName), fixtureConverted) << c.destinationName;
+    }
+}
+
+TEST(Program, BundledSampleMatchesTheInMemoryConversion) {
+    TemporaryFolder folder;
+    std::string sample = ReadFile(KELVORAN_EXAMPLES "/studio.ans");
+    ASSERT_FALSE(sample.empty());
+    WriteFile(folder / "studio.ans", sample);
+    Converted expected = ConvertBytes(sample);
+    RunResult run = RunKelvoran({{"studio.ans"}, folder.path});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(ReadFile(folder / "studio.avt"), expected.output);
+    EXPECT_EQ(run.console, banner + Header("studio.ans", "studio.avt") + Marks(expected.marks) + completion);
+}
+
+TEST(Program, UserErrorsTouchNoFile) {
+    struct ErrorCase {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::string message;
+        std::function<void(const TemporaryFolder&)> prepare;
+    };
+    auto source = [](const char* name) {
+        return [name](const TemporaryFolder& folder) { WriteFile(folder / name, fixture); };
+    };
+    const std::vector<ErrorCase> cases = {
+        {"derived name is the source", {"PIC.avt"}, overwriteError, source("PIC.avt")},
+        {"derived name differs only in case", {"PIC.AVT"}, overwriteError, source("PIC.AVT")},
+        {"both names given alike", {"PIC.ANS", "PIC.ANS"}, overwriteError, source("PIC.ANS")},
+        {"two paths to one file", {"./PIC.ANS", "PIC.ANS"}, overwriteError, source("PIC.ANS")},
+        {"hard link",
+         {"PIC.ANS", "LINK.AVT"},
+         overwriteError,
+         [](const TemporaryFolder& folder) {
+             WriteFile(folder / "PIC.ANS", fixture);
+             link((folder / "PIC.ANS").c_str(), (folder / "LINK.AVT").c_str());
+         }},
+        {"symbolic link",
+         {"PIC.ANS", "LINK.AVT"},
+         overwriteError,
+         [](const TemporaryFolder& folder) {
+             WriteFile(folder / "PIC.ANS", fixture);
+             symlink("PIC.ANS", (folder / "LINK.AVT").c_str());
+         }},
+        {"missing source", {"NOPE.ANS"}, openError, [](const TemporaryFolder&) {}},
+        {"missing source with default extension", {"NOPE"}, openError, [](const TemporaryFolder&) {}},
+        {"source is a folder", {"DIR.ANS", "OUT.AVT"}, openError,
+         [](const TemporaryFolder& folder) { mkdir((folder / "DIR.ANS").c_str(), 0777); }},
+        {"source under a file", {"file.ans/x", "OUT.AVT"}, openError, source("file.ans")},
+    };
+    for (const ErrorCase& c : cases) {
+        TemporaryFolder folder;
+        c.prepare(folder);
+        std::vector<std::string> before;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path))
+            before.push_back(entry.path().filename().string() + "=" +
+                             (entry.is_regular_file() ? ReadFile(entry.path().string()) : ""));
+        RunResult run = RunKelvoran({c.arguments, folder.path});
+        EXPECT_EQ(run.status, 0) << c.name;
+        EXPECT_EQ(run.console, banner + c.message) << c.name;
+        EXPECT_EQ(run.output, "") << c.name;
+        std::vector<std::string> after;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path))
+            after.push_back(entry.path().filename().string() + "=" +
+                            (entry.is_regular_file() ? ReadFile(entry.path().string()) : ""));
+        std::sort(before.begin(), before.end());
+        std::sort(after.begin(), after.end());
+        EXPECT_EQ(after, before) << c.name;
+    }
+}
+
+TEST(Program, FatalFileErrorsReportOnStandardOutput) {
+    struct FatalCase {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::string console;
+        std::string report;
+        int status;
+        std::function<void(const TemporaryFolder&)> prepare;
+    };
+    const std::vector<FatalCase> cases = {
+        {"destination on a full disk",
+         {"PIC.ANS", "FULL.AVT"},
+         banner + Header("PIC.ANS", "FULL.AVT") + Marks(fixtureMarks),
+         "Runtime error 101 at 0001:0205.\r\n",
+         101,
+         [](const TemporaryFolder& folder) { symlink("/dev/full", (folder / "FULL.AVT").c_str()); }},
+        {"destination in a missing folder",
+         {"PIC.ANS", "none/OUT.AVT"},
+         banner + Header("PIC.ANS", "none/OUT.AVT"),
+         "Runtime error 002 at 0001:00C2.\r\n",
+         2,
+         [](const TemporaryFolder&) {}},
+        {"destination is a folder",
+         {"PIC.ANS", "OUT.AVT"},
+         banner + Header("PIC.ANS", "OUT.AVT"),
+         "Runtime error 005 at 0001:00C2.\r\n",
+         5,
+         [](const TemporaryFolder& folder) { mkdir((folder / "OUT.AVT").c_str(), 0777); }},
+        {"destination under a file",
+         {"PIC.ANS", "PIC.ANS/OUT.AVT"},
+         banner + Header("PIC.ANS", "PIC.ANS/OUT.AVT"),
+         "Runtime error 003 at 0001:00C2.\r\n",
+         3,
+         [](const TemporaryFolder&) {}},
+    };
+    for (const FatalCase& c : cases) {
+        TemporaryFolder folder;
+        WriteFile(folder / "PIC.ANS", fixture);
+        c.prepare(folder);
+        RunResult run = RunKelvoran({c.arguments, folder.path});
+        EXPECT_EQ(run.status, c.status) << c.name;
+        EXPECT_EQ(run.console, c.console) << c.name;
+        EXPECT_EQ(run.output, c.report) << c.name;
+        EXPECT_EQ(ReadFile(folder / "PIC.ANS"), fixture) << c.name;
+    }
+}
+
+TEST(Program, TerminalConsoleShowsColours) {
+    TemporaryFolder folder;
+    RunResult usageRun = RunKelvoran({{}, folder.path, ConsoleKind::Terminal});
+    EXPECT_EQ(usageRun.status, 0);
+    const std::string colourBanner =
+        "\x1b[25;95mKELVORAN \x1b[25;35mversion 1\u00df \x1b[25;37mby Vashtorn\r\n\r\n";
+    EXPECT_EQ(usageRun.console,
+              colourBanner +
+                  "\x1b[25;93m\r\n"
+                  "Syntax:   KELVORAN source[.ans] [destination.avt]\r\n"
+                  "\r\n"
+                  "Wildcards not accepted.\r\n"
+                  "Please use the FOR command to convert multiple files.\r\n"
+                  "`\x1b[25;36m\u2592\x1b[25;93m' = is displayed for each actual code conversion.\r\n"
+                  "        (some codes don't have an avatar code replacement)\r\n\x1b[39m");
+
+    WriteFile(folder / "PIC.ANS", fixture);
+    RunResult conversion = RunKelvoran({{"PIC.ANS"}, folder.path, ConsoleKind::Terminal});
+    EXPECT_EQ(conversion.status, 0);
+    EXPECT_EQ(conversion.console, colourBanner +
+                                      "\x1b[25;91m\x1b[25;34mConverting ANSI to Avatar Format...\n\r\n"
+                                      "\x1b[25;92mPIC.ANS\x1b[25;32m----------->\x1b[25;92mPIC.avt\n\r\n"
+                                      "\x1b[25;36m" +
+                                      Marks(fixtureMarks) + completion + "\x1b[39m");
+
+    RunResult error = RunKelvoran({{"NOPE"}, folder.path, ConsoleKind::Terminal});
+    EXPECT_EQ(error.console, colourBanner + "\x1b[25;91m" + openError + "\x1b[39m");
+}
+
+TEST(Program, UnwritableConsoleChangesNothing) {
+    for (ConsoleKind kind : {ConsoleKind::Closed, ConsoleKind::ClosedPipe}) {
+        TemporaryFolder folder;
+        WriteFile(folder / "PIC.ANS", fixture);
+        RunResult run = RunKelvoran({{"PIC.ANS"}, folder.path, kind});
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.output, "");
+        EXPECT_EQ(ReadFile(folder / "PIC.avt"), fixtureConverted);
+    }
+}
+
+// Waits until the child has taken everything out of the pipe and sleeps in a
+// read: by then it has handled every complete item it was given.
+void AwaitBlockedReader(pid_t child, int pipeFd) {
+    for (int tries = 0; tries < 2000; ++tries) {
+        int unread = 0;
+        ioctl(pipeFd, FIONREAD, &unread);
+        std::ifstream stat("/proc/" + std::to_string(child) + "/stat");
+        std::string pid, name, state;
+        stat >> pid >> name >> state;
+        if (unread == 0 && state == "S") return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+TEST(Program, CtrlCTakesEffectAtTheNextConsoleOutput) {
+    struct BreakCase {
+        const char* name;
+        std::string beforeBreak;  // fed, then the child is left to block
+        std::string afterBreak;   // fed after SIGINT
+        std::size_t marksBefore;
+        bool destinationComplete;
+    };
+    std::string plain(1000, 'x');
+    for (std::size_t i = 1; i < plain.size(); i += 2) plain[i] = 'y';
+    const std::vector<BreakCase> cases = {
+        {"before any mark", plain, "\x1b[0m" + plain, 0, false},
+        {"mid-way", "\x1b[0m\x1b[1m" + plain, "\x1b[0m" + plain, 2, false},
+        {"after the last mark", "\x1b[0m\x1b[1m" + plain, "", 2, true},
+    };
+    for (const BreakCase& c : cases) {
+        TemporaryFolder folder;
+        ASSERT_EQ(mkfifo((folder / "LONG.ANS").c_str(), 0600), 0);
+        auto feed = [&](pid_t child) {
+            int fd = open((folder / "LONG.ANS").c_str(), O_WRONLY);
+            ASSERT_GE(fd, 0);
+            ASSERT_EQ(write(fd, c.beforeBreak.data(), c.beforeBreak.size()), static_cast<ssize_t>(c.beforeBreak.size()));
+            AwaitBlockedReader(child, fd);
+            kill(child, SIGINT);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (!c.afterBreak.empty()) {
+                ssize_t ignored = write(fd, c.afterBreak.data(), c.afterBreak.size());
+                (void)ignored;
+            }
+            close(fd);
+        };
+        RunResult run = RunKelvoran({{"LONG.ANS"}, folder.path, ConsoleKind::Pipe, feed});
+        EXPECT_EQ(run.status, 255) << c.name;
+        EXPECT_EQ(run.console, banner + Header("LONG.ANS", "LONG.avt") + Marks(c.marksBefore) + "^C\r\n") << c.name;
+        EXPECT_EQ(run.output, "") << c.name;
+        std::string expected = c.destinationComplete ? ConvertBytes(c.beforeBreak).output : "";
+        EXPECT_EQ(ReadFile(folder / "LONG.avt"), expected) << c.name;
+    }
+}
+
+}  // namespace

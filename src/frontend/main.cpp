@@ -4,8 +4,10 @@
 #include "frontend/program_run.h"
 #include "platform/console.h"
 #include "platform/interrupt.h"
+#include "platform/standard_streams.h"
 
 int main(int argc, char** argv) {
+    ReserveStandardStreams();
     InstallBreakHandler();
     Console console = OpenConsole();
     std::vector<std::string> arguments(argv + 1, argv + argc);

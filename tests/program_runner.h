@@ -1,0 +1,43 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// How the converter's standard error is connected.
+enum class ConsoleKind {
+    Pipe,        // a pipe the test reads
+    Terminal,    // a pseudo-terminal in raw mode, so its bytes arrive unchanged
+    Closed,      // descriptor 2 closed before the program starts
+    ClosedPipe,  // a pipe whose reading end is already closed
+};
+
+struct RunResult {
+    int status = -1;  // exit status, or -1 when ended by a signal
+    std::string console;
+    std::string output;  // standard output
+};
+
+struct RunOptions {
+    std::vector<std::string> arguments;
+    std::string folder;  // working directory of the run
+    ConsoleKind console = ConsoleKind::Pipe;
+    // Called with the child's pid while it runs; the run's output is still read.
+    std::function<void(pid_t)> whileRunning = {};
+};
+
+RunResult RunKelvoran(const RunOptions& options);
+
+// A fresh empty folder, removed with everything in it when the object dies.
+struct TemporaryFolder {
+    std::string path;
+    TemporaryFolder();
+    ~TemporaryFolder();
+    std::string operator/(const std::string& name) const { return path + "/" + name; }
+};
+
+std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::string& bytes);
+bool FileExists(const std::string& path);
