@@ -32,3 +32,10 @@ format:
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD)
+
+.PHONY: bench
+bench:
+	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DKELVORAN_BENCH=ON -DKELVORAN_TESTS=OFF
+	cmake --build build-bench -j $(JOBS)
+	build-bench/bench/conversion_benchmark
+	python3 bench/compare_processes.py build-bench

@@ -1,0 +1,48 @@
+// In-memory conversion speed on each kind of generated input.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+
+#include "art_generator.h"
+#include "translator/convert_stream.h"
+
+namespace {
+
+struct MemorySource {
+    const std::string* data;
+    std::size_t offset;
+};
+
+std::size_t Fill(void* context, std::uint8_t* buffer, std::size_t capacity) {
+    auto& source = *static_cast<MemorySource*>(context);
+    std::size_t count = std::min(capacity, source.data->size() - source.offset);
+    std::memcpy(buffer, source.data->data() + source.offset, count);
+    source.offset += count;
+    return count;
+}
+
+void Discard(void* context, const std::uint8_t*, std::size_t size) { *static_cast<std::size_t*>(context) += size; }
+
+void CountMark(void* context) { ++*static_cast<std::size_t*>(context); }
+
+void Convert(benchmark::State& state, ArtKind kind) {
+    const std::string input = GenerateArt(kind, 16 << 20);
+    std::size_t written = 0, marks = 0;
+    for (auto _ : state) {
+        MemorySource source{&input, 0};
+        InputReader reader = MakeInputReader(ByteSource{&source, Fill});
+        OutputWriter writer = MakeOutputWriter(ByteSink{&written, Discard});
+        ProgressConsole console{&marks, CountMark};
+        ConvertStream(reader, writer, console);
+        benchmark::DoNotOptimize(written);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input.size()));
+}
+
+BENCHMARK_CAPTURE(Convert, art_like, ArtKind::ArtLike)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Convert, plain_text, ArtKind::PlainText)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Convert, colour_only, ArtKind::ColourOnly)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
