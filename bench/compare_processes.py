@@ -27,11 +27,13 @@ def median_of(make_run):
 
 
 def peak_memory_kib(command, cwd):
-    # A child of its own, so that no earlier child's peak is counted.
-    probe = "import resource, subprocess, sys; subprocess.run(sys.argv[1:], stderr=subprocess.DEVNULL); " \
-            "print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)"
-    result = subprocess.run([sys.executable, "-c", probe] + command, cwd=cwd, capture_output=True, text=True)
-    return int(result.stdout)
+    # GNU time is a small parent: a Python parent would count its own size,
+    # copied into the child by fork, as the child's peak.
+    report = os.path.join(cwd, "time.out")
+    subprocess.run(["/usr/bin/time", "-o", report, "-f", "%M"] + command, cwd=cwd, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL, check=True)
+    with open(report) as lines:
+        return int(lines.read().split()[-1])
 
 
 with tempfile.TemporaryDirectory(dir=os.environ.get("BENCH_DIR", "/tmp")) as work:
