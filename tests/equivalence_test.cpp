@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+
+#include "art_generator.h"
+#include "memory_conversion.h"
+#include "reference_conversion.h"
+
+namespace {
+
+std::uint64_t Fnv1a(const std::string& bytes) {
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (unsigned char byte : bytes) hash = (hash ^ byte) * 0x100000001b3ull;
+    return hash;
+}
+
+TEST(Equivalence, GeneratedArtMatchesTheChecksumsMadeWithThePlainLoop) {
+    // Taken from the byte-at-a-time loop before the buffer-scanning one replaced it.
+    struct Stored {
+        ArtKind kind;
+        std::uint64_t checksum;
+        std::size_t marks;
+    };
+    const Stored stored[] = {
+        {ArtKind::ArtLike, 0xd71279b11b9d85a6ull, 334754},
+        {ArtKind::PlainText, 0x4153a7da24f00089ull, 164509},
+        {ArtKind::ColourOnly, 0x5eb06d674590196bull, 474931},
+    };
+    for (const Stored& s : stored) {
+        Converted converted = ConvertBytes(GenerateArt(s.kind, 4 << 20, 7));
+        EXPECT_EQ(Fnv1a(converted.output), s.checksum) << ArtKindName(s.kind);
+        EXPECT_EQ(converted.marks, s.marks) << ArtKindName(s.kind);
+    }
+}
+
+TEST(Equivalence, GeneratedArtMatchesThePlainModelAtEveryRefillSize) {
+    for (ArtKind kind : {ArtKind::ArtLike, ArtKind::PlainText, ArtKind::ColourOnly}) {
+        std::string input = GenerateArt(kind, 300000, 3);
+        Converted expected = ReferenceConversion(input);
+        for (std::size_t chunk : {std::size_t{1} << 20, std::size_t{4093}, std::size_t{255}, std::size_t{1}}) {
+            Converted converted = ConvertBytes(input, chunk);
+            EXPECT_TRUE(converted.output == expected.output) << ArtKindName(kind) << " chunk " << chunk;
+            EXPECT_EQ(converted.marks, expected.marks) << ArtKindName(kind) << " chunk " << chunk;
+        }
+    }
+}
+
+// Random bytes weighted towards what the loop treats specially: ESC, 0x1A,
+// terminators, parameters, long runs and very long sequences.
+std::string RandomTricky(std::mt19937& random) {
+    static const std::string pieces[] = {"\x1b", "\x1a", "[", ";", "m", "0", "1", "5", "3", "7", "4", "f",
+                                          "J", "2", "A", "H", "x", " ", "\xdb", "\x19", "\x16", "\x0c"};
+    std::string input;
+    std::size_t items = random() % 600;
+    for (std::size_t i = 0; i < items; ++i) {
+        unsigned roll = random() % 100;
+        if (roll < 5)
+            input.append(random() % 700, pieces[random() % 22][0]);
+        else if (roll < 7)
+            input.append(1, '\x1b').append(200 + random() % 200, '1');
+        else
+            input += pieces[random() % 22];
+    }
+    return input;
+}
+
+TEST(Equivalence, RandomTrickyInputMatchesThePlainModel) {
+    std::mt19937 random(99);
+    for (int round = 0; round < 10000; ++round) {
+        std::string input = RandomTricky(random);
+        Converted expected = ReferenceConversion(input);
+        for (std::size_t chunk : {std::size_t{1} << 20, std::size_t{301}}) {
+            Converted converted = ConvertBytes(input, chunk);
+            ASSERT_TRUE(converted.output == expected.output) << "round " << round << " chunk " << chunk;
+            ASSERT_EQ(converted.marks, expected.marks) << "round " << round << " chunk " << chunk;
+        }
+    }
+}
+
+}  // namespace
