@@ -1,52 +1,9 @@
 #include "translator/colour.h"
 
-#include <bitset>
+#include <bit>
+#include <cstdint>
 
 namespace {
-
-using ParameterSet = std::bitset<256>;
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// One pass over the sequence finds every n for which HasParameter holds: a
-// "[" or ";", then a digit string with no leading zero (or the single digit 0)
-// whose value is at most 255, then "m" or ";". The digit string after a "["
-// or ";" is taken whole, so it matches n's text exactly or not at all.
-ParameterSet FindParameters(std::string_view sequence) {
-    ParameterSet found;
-    std::size_t size = sequence.size();
-    for (std::size_t i = 0; i < size; ++i) {
-        if (sequence[i] != '[' && sequence[i] != ';') continue;
-        std::size_t start = i + 1;
-        std::size_t end = start;
-        int value = 0;
-        while (end < size && IsDigit(sequence[end])) {
-            if (value <= 255) value = value * 10 + (sequence[end] - '0');
-            ++end;
-        }
-        std::size_t digits = end - start;
-        if (digits == 0 || end == size || value > 255) continue;
-        if (digits > 1 && sequence[start] == '0') continue;
-        if (sequence[end] == 'm' || sequence[end] == ';') found.set(static_cast<std::size_t>(value));
-    }
-    return found;
-}
-
-bool HoldsBlockingParameter(const ParameterSet& found) {
-    // Faint, italic, underline, rapid blink, reverse and concealed have no
-    // place in a PC text attribute.
-    return found[2] || found[3] || found[4] || found[6] || found[7] || found[8];
-}
-
-void ApplyParameters(const ParameterSet& found, ColourState& state) {
-    if (found[0]) state = ColourState{};
-    if (found[1]) state.bold = true;
-    if (found[5]) state.blink = true;
-    for (int n = 30; n <= 37; ++n)
-        if (found[static_cast<std::size_t>(n)]) state.foreground = static_cast<std::uint8_t>(n);
-    for (int n = 40; n <= 47; ++n)
-        if (found[static_cast<std::size_t>(n)]) state.background = static_cast<std::uint8_t>(n);
-}
 
 // PC palette value of each ANSI colour offset: black red green yellow blue
 // magenta cyan white become black blue green cyan red magenta brown grey.
@@ -54,23 +11,44 @@ constexpr unsigned pcColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 }  // namespace
 
+bool HoldsBlockingParameter(const ParameterSet& found) {
+    // Faint, italic, underline, rapid blink, reverse and concealed have no
+    // place in a PC text attribute.
+    constexpr unsigned blocking = 1u << 2 | 1u << 3 | 1u << 4 | 1u << 6 | 1u << 7 | 1u << 8;
+    return (found.words[0] & blocking) != 0;
+}
+
+void ApplyColourParameters(const ParameterSet& found, ColourState& state) {
+    if (found.Has(0)) state = ColourState{};
+    if (found.Has(1)) state.bold = true;
+    if (found.Has(5)) state.blink = true;
+    // Of several colours in one sequence the highest number wins.
+    if (unsigned foregrounds = found.EightFrom(30))
+        state.foreground = static_cast<std::uint8_t>(30 + std::bit_width(foregrounds) - 1);
+    if (unsigned backgrounds = found.EightFrom(40))
+        state.background = static_cast<std::uint8_t>(40 + std::bit_width(backgrounds) - 1);
+}
+
+std::uint8_t AttributeByte(const ColourState& state) {
+    return static_cast<std::uint8_t>((state.blink ? 0x80u : 0u) | pcColour[(state.background - 40) & 7] << 4 |
+                                     (state.bold ? 0x08u : 0u) | pcColour[(state.foreground - 30) & 7]);
+}
+
 bool HasParameter(std::string_view sequence, int n) {
-    return n >= 0 && n <= 255 && FindParameters(sequence)[static_cast<std::size_t>(n)];
+    return n >= 0 && n <= 255 && FindParameters(sequence).Has(static_cast<unsigned>(n));
 }
 
 void UpdateColourState(std::string_view sequence, ColourState& state) {
-    ApplyParameters(FindParameters(sequence), state);
+    ApplyColourParameters(FindParameters(sequence), state);
 }
 
 std::string AttributeCode(const ColourState& state) {
-    unsigned attribute = (state.blink ? 0x80u : 0u) | pcColour[(state.background - 40) & 7] << 4 |
-                         (state.bold ? 0x08u : 0u) | pcColour[(state.foreground - 30) & 7];
-    return std::string{'\x16', '\x01', static_cast<char>(attribute)};
+    return std::string{'\x16', '\x01', static_cast<char>(AttributeByte(state))};
 }
 
 std::string TranslateColourSequence(std::string_view sequence, ColourState& state) {
     ParameterSet found = FindParameters(sequence);
     if (HoldsBlockingParameter(found)) return std::string(sequence);
-    ApplyParameters(found, state);
+    ApplyColourParameters(found, state);
     return AttributeCode(state);
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "translator/colour_parameters.h"
 #include "translator/colour_state.h"
 
 // The translator for the letter m (SGR): the sequence unchanged when it holds
@@ -13,3 +14,8 @@ std::string TranslateColourSequence(std::string_view sequence, ColourState& stat
 bool HasParameter(std::string_view sequence, int n);
 void UpdateColourState(std::string_view sequence, ColourState& state);
 std::string AttributeCode(const ColourState& state);
+
+// The steps of the translation, for a caller that has found the parameters itself.
+bool HoldsBlockingParameter(const ParameterSet& found);
+void ApplyColourParameters(const ParameterSet& found, ColourState& state);
+std::uint8_t AttributeByte(const ColourState& state);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "translator/buffer_scan.h"
 #include "translator/colour.h"
 #include "translator/cursor.h"
 #include "translator/sequence_letters.h"
@@ -19,8 +20,7 @@ struct Conversion {
     std::string sequence;
 };
 
-void WriteTranslation(Conversion& conversion) {
-    std::string_view sequence = conversion.sequence;
+void WriteTranslation(Conversion& conversion, std::string_view sequence) {
     switch (sequence.back()) {
         case 'm':  // SGR: select graphic rendition
             WriteBytes(conversion.writer, TranslateColourSequence(sequence, conversion.colours));
@@ -73,7 +73,7 @@ std::uint8_t HandleSequence(Conversion& conversion) {
         if (IsTerminator(byte)) break;
         if (sequence.size() == longestSequence) return CopyOverlongSequence(conversion);
     }
-    WriteTranslation(conversion);
+    WriteTranslation(conversion, sequence);
     if (EarnsMark(static_cast<std::uint8_t>(sequence.back()))) WriteMark(conversion.console);
     return Read(conversion.reader);
 }
@@ -108,13 +108,122 @@ std::uint8_t HandleRun(Conversion& conversion, std::uint8_t first) {
     return byte;
 }
 
+
+// Room the buffer must have behind the current byte for the scan below to
+// finish any item it starts: a whole sequence and the byte after it, or one
+// word read past the current byte.
+constexpr std::ptrdiff_t scanMargin = longestSequence + 8;
+
+// Flags every one of eight positions from p where the byte-at-a-time loop
+// would do more than copy one byte: an ESC, a 0x1A next (the end test), or
+// a byte equal to the next one (a run).
+std::uint64_t EventFlags(const std::uint8_t* p) {
+    std::uint64_t here = LoadEight(p);
+    std::uint64_t next = LoadEight(p + 1);
+    return ZeroBytes(here ^ (everyByte * escape)) | ZeroBytes(next ^ (everyByte * endOfText)) |
+           ZeroBytes(here ^ next);
+}
+
+const std::uint8_t* FindTerminator(const std::uint8_t* from, const std::uint8_t* to) {
+    for (; from < to; ++from)
+        if (IsTerminator(*from)) return from;
+    return nullptr;
+}
+
+// SGR: select graphic rendition, from parameters already found.
+void WriteColour(Conversion& conversion, const ParameterSet& found, std::string_view sequence) {
+    if (HoldsBlockingParameter(found)) {
+        WriteBytes(conversion.writer, sequence);
+    } else {
+        ApplyColourParameters(found, conversion.colours);
+        WriteByte(conversion.writer, 0x16);  // set attribute
+        WriteByte(conversion.writer, 0x01);
+        WriteByte(conversion.writer, AttributeByte(conversion.colours));
+    }
+    WriteMark(conversion.console);
+}
+
+struct Scan {
+    const std::uint8_t* p;         // the current byte
+    const std::uint8_t* copyFrom;  // start of the stretch copied unchanged so far
+};
+
+void WriteCopied(Conversion& conversion, Scan& scan) {
+    if (scan.p == scan.copyFrom) return;
+    WriteBytes(conversion.writer,
+               std::string_view(reinterpret_cast<const char*>(scan.copyFrom), static_cast<std::size_t>(scan.p - scan.copyFrom)));
+}
+
+// Handles the sequence or run at the current byte when it lies whole in the
+// buffer; false when the byte-at-a-time loop must take it.
+bool ScanItem(Conversion& conversion, Scan& scan, const std::uint8_t* end) {
+    const std::uint8_t* p = scan.p;
+    if (p[1] == endOfText) return false;  // the conversion ends here
+    if (p[0] == escape && p[1] == '[') {
+        // The common colour sequence: its parameters are read while its end is found.
+        ParameterSet found;
+        const std::uint8_t* letter = ScanPlainColourSequence(p + 2, p + longestSequence, found);
+        if (letter < p + longestSequence && *letter == 'm') {
+            WriteCopied(conversion, scan);
+            WriteColour(conversion, found, std::string_view(reinterpret_cast<const char*>(p), static_cast<std::size_t>(letter + 1 - p)));
+            scan.p = scan.copyFrom = letter + 1;
+            return true;
+        }
+    }
+    if (p[0] == escape) {
+        const std::uint8_t* letter = FindTerminator(p + 1, p + longestSequence);
+        if (letter == nullptr) return false;  // too long to collect
+        WriteCopied(conversion, scan);
+        WriteTranslation(conversion, std::string_view(reinterpret_cast<const char*>(p), static_cast<std::size_t>(letter + 1 - p)));
+        if (EarnsMark(*letter)) WriteMark(conversion.console);
+        scan.p = scan.copyFrom = letter + 1;
+        return true;
+    }
+    const std::uint8_t* stop = p + 1;
+    while (stop < end && *stop == *p) ++stop;
+    if (stop == end) return false;  // the run may go on in the next buffer
+    auto count = static_cast<std::size_t>(stop - p);
+    if (count >= 4) {
+        WriteCopied(conversion, scan);
+        WriteRun(conversion, *p, count);
+        scan.copyFrom = stop;
+    }
+    scan.p = stop;
+    return true;
+}
+
+// Converts straight from the reader's buffer as far as it holds whole items,
+// copying unchanged stretches in bulk; leaves the reader and the current
+// byte as the byte-at-a-time loop would have them.
+void ConvertInBuffer(Conversion& conversion, std::uint8_t& current) {
+    InputReader& reader = conversion.reader;
+    if (reader.position == 0) return;  // the current byte is not in the buffer
+    const std::uint8_t* base = reader.buffer.data();
+    const std::uint8_t* end = base + reader.length;
+    Scan scan{base + reader.position - 1, base + reader.position - 1};
+    while (end - scan.p > scanMargin) {
+        std::uint64_t events = EventFlags(scan.p);
+        if (events == 0) {
+            scan.p += 8;
+            continue;
+        }
+        scan.p += FirstFlagged(events);
+        if (end - scan.p <= scanMargin || !ScanItem(conversion, scan, end)) break;
+    }
+    WriteCopied(conversion, scan);
+    reader.position = static_cast<std::size_t>(scan.p + 1 - base);
+    current = *scan.p;
+}
+
 }  // namespace
 
 void ConvertStream(InputReader& reader, OutputWriter& writer, ProgressConsole& console) {
     Conversion conversion{reader, writer, console, ColourState{}, std::string()};
     conversion.sequence.reserve(longestSequence);
     std::uint8_t current = Read(reader);
-    while (!AtEnd(reader)) {
+    for (;;) {
+        ConvertInBuffer(conversion, current);
+        if (AtEnd(reader)) break;
         if (current == escape)
             current = HandleSequence(conversion);
         else

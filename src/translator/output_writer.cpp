@@ -17,12 +17,7 @@ void FlushWriter(OutputWriter& writer) {
     writer.length = 0;
 }
 
-void WriteByte(OutputWriter& writer, std::uint8_t byte) {
-    if (writer.length == writer.buffer.size()) FlushWriter(writer);
-    writer.buffer[writer.length++] = byte;
-}
-
-void WriteBytes(OutputWriter& writer, std::string_view bytes) {
+void WriteBytesAcrossFlush(OutputWriter& writer, std::string_view bytes) {
     while (!bytes.empty()) {
         if (writer.length == writer.buffer.size()) FlushWriter(writer);
         std::size_t room = writer.buffer.size() - writer.length;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -19,6 +20,17 @@ struct OutputWriter {
 };
 
 OutputWriter MakeOutputWriter(ByteSink sink);
-void WriteByte(OutputWriter& writer, std::uint8_t byte);
-void WriteBytes(OutputWriter& writer, std::string_view bytes);
 void FlushWriter(OutputWriter& writer);
+void WriteBytesAcrossFlush(OutputWriter& writer, std::string_view bytes);
+
+inline void WriteByte(OutputWriter& writer, std::uint8_t byte) {
+    if (writer.length == writer.buffer.size()) FlushWriter(writer);
+    writer.buffer[writer.length++] = byte;
+}
+
+// Most writes are a few bytes that fit: those are one copy, inline.
+inline void WriteBytes(OutputWriter& writer, std::string_view bytes) {
+    if (bytes.size() > writer.buffer.size() - writer.length) return WriteBytesAcrossFlush(writer, bytes);
+    std::memcpy(writer.buffer.data() + writer.length, bytes.data(), bytes.size());
+    writer.length += bytes.size();
+}

@@ -1,0 +1,55 @@
+#include "translator/colour_parameters.h"
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A parameter's text: digits with no leading zero (or the single digit 0),
+// worth at most 255.
+struct DigitField {
+    unsigned value = 0;
+    unsigned digits = 0;
+    bool leadingZero = false;
+
+    void Add(unsigned digit) {
+        if (digits++ == 0) leadingZero = digit == 0;
+        if (value <= 255) value = value * 10 + digit;
+    }
+    bool IsParameter() const { return digits > 0 && value <= 255 && !(leadingZero && digits > 1); }
+};
+
+}  // namespace
+
+// A "[" or ";" starts a candidate; its digit string is taken whole, so it
+// matches n's text exactly or not at all; "m" or ";" must follow.
+ParameterSet FindParameters(std::string_view sequence) {
+    ParameterSet found;
+    std::size_t size = sequence.size();
+    for (std::size_t i = 0; i < size; ++i) {
+        if (sequence[i] != '[' && sequence[i] != ';') continue;
+        DigitField field;
+        std::size_t end = i + 1;
+        for (; end < size && IsDigit(sequence[end]); ++end) field.Add(static_cast<unsigned>(sequence[end] - '0'));
+        if (end < size && (sequence[end] == 'm' || sequence[end] == ';') && field.IsParameter())
+            found.Set(field.value);
+    }
+    return found;
+}
+
+// With only digits and ";" after the "[", the candidates are exactly the
+// fields between the separators.
+const std::uint8_t* ScanPlainColourSequence(const std::uint8_t* from, const std::uint8_t* limit, ParameterSet& found) {
+    DigitField field;
+    for (; from < limit; ++from) {
+        unsigned digit = static_cast<unsigned>(*from) - '0';
+        if (digit < 10) {
+            field.Add(digit);
+            continue;
+        }
+        if (*from != ';' && *from != 'm') break;
+        if (field.IsParameter()) found.Set(field.value);
+        if (*from == 'm') break;
+        field = DigitField{};
+    }
+    return from;
+}
