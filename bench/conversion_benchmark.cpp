@@ -23,7 +23,7 @@ std::size_t Fill(void* context, std::uint8_t* buffer, std::size_t capacity) {
 
 void Discard(void* context, const std::uint8_t*, std::size_t size) { *static_cast<std::size_t*>(context) += size; }
 
-void CountMark(void* context) { ++*static_cast<std::size_t*>(context); }
+void CountMarks(void* context, std::size_t count) { *static_cast<std::size_t*>(context) += count; }
 
 void Convert(benchmark::State& state, ArtKind kind) {
     const std::string input = GenerateArt(kind, 16 << 20);
@@ -32,7 +32,7 @@ void Convert(benchmark::State& state, ArtKind kind) {
         MemorySource source{&input, 0};
         InputReader reader = MakeInputReader(ByteSource{&source, Fill});
         OutputWriter writer = MakeOutputWriter(ByteSink{&written, Discard});
-        ProgressConsole console{&marks, CountMark};
+        ProgressConsole console{&marks, CountMarks};
         ConvertStream(reader, writer, console);
         benchmark::DoNotOptimize(written);
     }

@@ -25,7 +25,7 @@ void DrainToString(void* context, const std::uint8_t* data, std::size_t size) {
     static_cast<std::string*>(context)->append(reinterpret_cast<const char*>(data), size);
 }
 
-void CountMark(void* context) { ++*static_cast<std::size_t*>(context); }
+void CountMarks(void* context, std::size_t count) { *static_cast<std::size_t*>(context) += count; }
 
 }  // namespace
 
@@ -34,7 +34,7 @@ Converted ConvertBytes(const std::string& input, std::size_t chunk) {
     MemorySource source{input, chunk};
     InputReader reader = MakeInputReader(ByteSource{&source, FillFromMemory});
     OutputWriter writer = MakeOutputWriter(ByteSink{&result.output, DrainToString});
-    ProgressConsole console{&result.marks, CountMark};
+    ProgressConsole console{&result.marks, CountMarks};
     ConvertStream(reader, writer, console);
     return result;
 }

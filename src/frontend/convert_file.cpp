@@ -30,7 +30,9 @@ void DrainToDestination(void* context, const std::uint8_t* data, std::size_t siz
         FailFileOperation(destination.console, FileOperation::Write, error);
 }
 
-void MarkOnConsole(void* context) { WriteText(*static_cast<Console*>(context), consoleMark); }
+void MarksOnConsole(void* context, std::size_t count) {
+    WriteRepeatedText(*static_cast<Console*>(context), consoleMark, count);
+}
 
 }  // namespace
 
@@ -43,7 +45,7 @@ void ConvertFile(SourceFile& source, const std::string& destinationName, Console
     DestinationContext destinationContext{destination, console};
     InputReader reader = MakeInputReader(ByteSource{&sourceContext, FillFromSource});
     OutputWriter writer = MakeOutputWriter(ByteSink{&destinationContext, DrainToDestination});
-    ProgressConsole progress{&console, MarkOnConsole};
+    ProgressConsole progress{&console, MarksOnConsole};
     ConvertStream(reader, writer, progress);
 
     if (int error = CloseSource(source)) FailFileOperation(console, FileOperation::Close, error);

@@ -49,12 +49,19 @@ void SetColour(Console& console, int colour) {
     Append(console, sequence);
 }
 
-void WriteText(Console& console, std::string_view text) {
+void WriteText(Console& console, std::string_view text) { WriteRepeatedText(console, text, 1); }
+
+void WriteRepeatedText(Console& console, std::string_view text, std::size_t count) {
     if (BreakRequested()) {
         Append(console, "^C\r\n");
         EndProgram(console, 255);
     }
-    Append(console, text);
+    // A long conversion hands over thousands of marks at a time.
+    std::size_t at = console.pending.size();
+    console.pending.resize(at + count * text.size());
+    for (char* out = console.pending.data() + at; count > 0; --count)
+        for (char c : text) *out++ = c;
+    if (console.pending.size() >= flushThreshold) FlushConsole(console);
 }
 
 void FlushConsole(Console& console) {

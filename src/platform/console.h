@@ -17,6 +17,8 @@ Console OpenConsole();
 void SetColour(Console& console, int colour);
 // Every text write is a console output, where a pending Ctrl-C takes effect.
 void WriteText(Console& console, std::string_view text);
+// The same text count times over, as one console output.
+void WriteRepeatedText(Console& console, std::string_view text, std::size_t count);
 void FlushConsole(Console& console);
 // Gives the terminal its default foreground back and writes everything out.
 void CloseConsole(Console& console);

@@ -18,6 +18,16 @@ struct DigitField {
     bool IsParameter() const { return digits > 0 && value <= 255 && !(leadingZero && digits > 1); }
 };
 
+// The field's digits as a parameter, when they are one: one to three digits
+// with no leading zero (or the single digit 0), worth at most 255.
+void AddField(const std::uint8_t* digits, const std::uint8_t* end, ParameterSet& found) {
+    auto length = end - digits;
+    if (length == 0 || length > 3 || (length > 1 && digits[0] == '0')) return;
+    unsigned value = 0;
+    for (; digits < end; ++digits) value = value * 10 + static_cast<unsigned>(*digits - '0');
+    if (value <= 255) found.Set(value);
+}
+
 }  // namespace
 
 // A "[" or ";" starts a candidate; its digit string is taken whole, so it
@@ -39,17 +49,13 @@ ParameterSet FindParameters(std::string_view sequence) {
 // With only digits and ";" after the "[", the candidates are exactly the
 // fields between the separators.
 const std::uint8_t* ScanPlainColourSequence(const std::uint8_t* from, const std::uint8_t* limit, ParameterSet& found) {
-    DigitField field;
+    const std::uint8_t* field = from;
     for (; from < limit; ++from) {
-        unsigned digit = static_cast<unsigned>(*from) - '0';
-        if (digit < 10) {
-            field.Add(digit);
-            continue;
-        }
+        if (static_cast<unsigned>(*from - '0') < 10) continue;
         if (*from != ';' && *from != 'm') break;
-        if (field.IsParameter()) found.Set(field.value);
+        AddField(field, from, found);
         if (*from == 'm') break;
-        field = DigitField{};
+        field = from + 1;
     }
     return from;
 }

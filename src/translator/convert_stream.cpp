@@ -4,6 +4,7 @@
 
 #include "translator/buffer_scan.h"
 #include "translator/colour.h"
+#include "translator/colour_sequence_cache.h"
 #include "translator/cursor.h"
 #include "translator/sequence_letters.h"
 
@@ -18,6 +19,7 @@ struct Conversion {
     ProgressConsole& console;
     ColourState colours;
     std::string sequence;
+    ColourSequenceCache colourSequences;
 };
 
 void WriteTranslation(Conversion& conversion, std::string_view sequence) {
@@ -160,9 +162,14 @@ bool ScanItem(Conversion& conversion, Scan& scan, const std::uint8_t* end) {
     const std::uint8_t* p = scan.p;
     if (p[1] == endOfText) return false;  // the conversion ends here
     if (p[0] == escape && p[1] == '[') {
-        // The common colour sequence: its parameters are read while its end is found.
+        // The common colour sequence: seen before, or its parameters read while its end is found.
         ParameterSet found;
-        const std::uint8_t* letter = ScanPlainColourSequence(p + 2, p + longestSequence, found);
+        ColourSequenceKey key = MakeColourSequenceKey(p + 2);
+        const std::uint8_t* letter = p + 1 + key.length;
+        if (!LookUpColourSequence(conversion.colourSequences, key, found)) {
+            letter = ScanPlainColourSequence(p + 2, p + longestSequence, found);
+            if (letter < p + longestSequence && *letter == 'm') StoreColourSequence(conversion.colourSequences, key, found);
+        }
         if (letter < p + longestSequence && *letter == 'm') {
             WriteCopied(conversion, scan);
             WriteColour(conversion, found, std::string_view(reinterpret_cast<const char*>(p), static_cast<std::size_t>(letter + 1 - p)));
@@ -218,8 +225,10 @@ void ConvertInBuffer(Conversion& conversion, std::uint8_t& current) {
 }  // namespace
 
 void ConvertStream(InputReader& reader, OutputWriter& writer, ProgressConsole& console) {
-    Conversion conversion{reader, writer, console, ColourState{}, std::string()};
+    Conversion conversion{reader, writer, console, ColourState{}, std::string(), ColourSequenceCache{}};
     conversion.sequence.reserve(longestSequence);
+    reader.progress = &console;
+    writer.progress = &console;
     std::uint8_t current = Read(reader);
     for (;;) {
         ConvertInBuffer(conversion, current);
@@ -230,5 +239,8 @@ void ConvertStream(InputReader& reader, OutputWriter& writer, ProgressConsole& c
             current = HandleRun(conversion, current);
     }
     WriteByte(writer, current);
+    FlushMarks(&console);
     FlushWriter(writer);
+    reader.progress = nullptr;
+    writer.progress = nullptr;
 }

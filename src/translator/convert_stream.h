@@ -5,5 +5,6 @@
 #include "translator/progress_console.h"
 
 // Converts the whole source into AVATAR codes in one pass and writes every
-// output byte to the writer, flushed; a fresh colour state for every call.
+// output byte to the writer, flushed, and every mark to the console; a fresh
+// colour state for every call.
 void ConvertStream(InputReader& reader, OutputWriter& writer, ProgressConsole& console);

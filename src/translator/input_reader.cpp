@@ -12,6 +12,7 @@ InputReader MakeInputReader(ByteSource source) {
 bool Refill(InputReader& reader) {
     if (reader.position < reader.length) return true;
     if (reader.exhausted) return false;
+    FlushMarks(reader.progress);
     reader.position = 0;
     reader.length = reader.source.fill(reader.source.context, reader.buffer.data(), reader.buffer.size());
     if (reader.length == 0) reader.exhausted = true;

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "translator/progress_console.h"
+
 // Where the reader's bytes come from: a file, memory, a test's chunks.
 struct ByteSource {
     void* context;
@@ -19,6 +21,7 @@ struct InputReader {
     std::size_t position = 0;
     std::size_t length = 0;
     bool exhausted = false;  // the source has reported its physical end
+    ProgressConsole* progress = nullptr;  // its marks are written out before each fill
 };
 
 constexpr std::uint8_t endOfText = 0x1A;

@@ -13,6 +13,7 @@ OutputWriter MakeOutputWriter(ByteSink sink) {
 
 void FlushWriter(OutputWriter& writer) {
     if (writer.length == 0) return;
+    FlushMarks(writer.progress);
     writer.sink.drain(writer.sink.context, writer.buffer.data(), writer.length);
     writer.length = 0;
 }

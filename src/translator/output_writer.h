@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "translator/progress_console.h"
+
 // Where the writer's bytes go: a file, memory, a checksum.
 struct ByteSink {
     void* context;
@@ -17,6 +19,7 @@ struct OutputWriter {
     ByteSink sink;
     std::vector<std::uint8_t> buffer;
     std::size_t length = 0;
+    ProgressConsole* progress = nullptr;  // its marks are written out before each drain
 };
 
 OutputWriter MakeOutputWriter(ByteSink sink);
