@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -64,6 +65,10 @@ RunResult RunKelvoran(const RunOptions& options) {
     pid_t child = fork();
     if (child == 0) {
         if (!options.folder.empty() && chdir(options.folder.c_str()) != 0) _exit(126);
+        if (options.fileSizeLimit >= 0) {
+            rlimit limit{static_cast<rlim_t>(options.fileSizeLimit), static_cast<rlim_t>(options.fileSizeLimit)};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
         dup2(outputPipe[1], 1);
         if (options.console == ConsoleKind::Terminal)
             dup2(terminalSlave, 2);
@@ -91,8 +96,10 @@ RunResult RunKelvoran(const RunOptions& options) {
     ReadUntilClosed(terminalMaster >= 0 ? terminalMaster : consolePipe[0], outputPipe[0], result);
     if (watcher.joinable()) watcher.join();
     int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    rusage usage{};
+    while (wait4(child, &status, 0, &usage) < 0 && errno == EINTR) {
     }
+    result.peakMemoryKiB = usage.ru_maxrss;
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
 }

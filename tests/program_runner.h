@@ -18,6 +18,7 @@ struct RunResult {
     int status = -1;  // exit status, or -1 when ended by a signal
     std::string console;
     std::string output;  // standard output
+    long peakMemoryKiB = 0;  // the child's peak resident memory
 };
 
 struct RunOptions {
@@ -26,6 +27,7 @@ struct RunOptions {
     ConsoleKind console = ConsoleKind::Pipe;
     // Called with the child's pid while it runs; the run's output is still read.
     std::function<void(pid_t)> whileRunning = {};
+    long fileSizeLimit = -1;  // RLIMIT_FSIZE of the run in bytes, when not -1
 };
 
 RunResult RunKelvoran(const RunOptions& options);

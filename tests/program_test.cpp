@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -168,6 +169,11 @@ TEST(Program, FatalFileErrorsReportOnStandardOutput) {
         std::string report;
         int status;
         std::function<void(const TemporaryFolder&)> prepare;
+        std::function<bool(const TemporaryFolder&)> destinationAsExpected;
+    };
+    auto nothing = [](const TemporaryFolder&) {};
+    auto absent = [](const char* name) {
+        return [name](const TemporaryFolder& folder) { return !FileExists(folder / name); };
     };
     const std::vector<FatalCase> cases = {
         {"destination on a full disk",
@@ -175,25 +181,36 @@ TEST(Program, FatalFileErrorsReportOnStandardOutput) {
          banner + Header("PIC.ANS", "FULL.AVT") + Marks(fixtureMarks),
          "Runtime error 101 at 0001:0205.\r\n",
          101,
-         [](const TemporaryFolder& folder) { symlink("/dev/full", (folder / "FULL.AVT").c_str()); }},
+         [](const TemporaryFolder& folder) { symlink("/dev/full", (folder / "FULL.AVT").c_str()); },
+         [](const TemporaryFolder& folder) { return std::filesystem::is_symlink(folder / "FULL.AVT"); }},
         {"destination in a missing folder",
          {"PIC.ANS", "none/OUT.AVT"},
          banner + Header("PIC.ANS", "none/OUT.AVT"),
          "Runtime error 002 at 0001:00C2.\r\n",
          2,
-         [](const TemporaryFolder&) {}},
+         nothing,
+         absent("none")},
         {"destination is a folder",
          {"PIC.ANS", "OUT.AVT"},
          banner + Header("PIC.ANS", "OUT.AVT"),
          "Runtime error 005 at 0001:00C2.\r\n",
          5,
-         [](const TemporaryFolder& folder) { mkdir((folder / "OUT.AVT").c_str(), 0777); }},
+         [](const TemporaryFolder& folder) { mkdir((folder / "OUT.AVT").c_str(), 0777); },
+         [](const TemporaryFolder& folder) { return std::filesystem::is_empty(folder / "OUT.AVT"); }},
         {"destination under a file",
          {"PIC.ANS", "PIC.ANS/OUT.AVT"},
          banner + Header("PIC.ANS", "PIC.ANS/OUT.AVT"),
          "Runtime error 003 at 0001:00C2.\r\n",
          3,
-         [](const TemporaryFolder&) {}},
+         nothing,
+         [](const TemporaryFolder&) { return true; }},
+        {"destination name too long",
+         {"PIC.ANS", std::string(300, 'n') + ".AVT"},
+         banner + Header("PIC.ANS", std::string(300, 'n') + ".AVT"),
+         "Runtime error 003 at 0001:00C2.\r\n",
+         3,
+         nothing,
+         [](const TemporaryFolder& folder) { return std::filesystem::directory_iterator(folder.path)->path().filename() == "PIC.ANS"; }},
     };
     for (const FatalCase& c : cases) {
         TemporaryFolder folder;
@@ -204,7 +221,64 @@ TEST(Program, FatalFileErrorsReportOnStandardOutput) {
         EXPECT_EQ(run.console, c.console) << c.name;
         EXPECT_EQ(run.output, c.report) << c.name;
         EXPECT_EQ(ReadFile(folder / "PIC.ANS"), fixture) << c.name;
+        EXPECT_TRUE(c.destinationAsExpected(folder)) << c.name;
     }
+}
+
+TEST(Program, SizeLimitLeavesTheWrittenBlocksOnly) {
+    // Output of well over two write blocks; the limit falls inside the second.
+    std::string source;
+    for (int i = 0; i < 40000; ++i) source += "ab\x1b[" + std::to_string(30 + i % 8) + "mcd";
+    Converted whole = ConvertBytes(source);
+    ASSERT_GT(whole.output.size(), 200000u);
+    TemporaryFolder folder;
+    WriteFile(folder / "BIG.ANS", source);
+    RunOptions options{{"BIG.ANS"}, folder.path};
+    options.fileSizeLimit = 100000;
+    RunResult run = RunKelvoran(options);
+    EXPECT_EQ(run.status, 101);
+    EXPECT_EQ(run.output, "Runtime error 101 at 0001:0205.\r\n");
+    // The short write stored what fitted; the block behind it never came.
+    EXPECT_EQ(ReadFile(folder / "BIG.avt"), whole.output.substr(0, 100000));
+    EXPECT_EQ(run.console.substr(0, banner.size()), banner);
+    EXPECT_EQ(run.console.find("Program complete."), std::string::npos);
+}
+
+TEST(Program, ReadOnlyFileSystemIsError150) {
+    TemporaryFolder folder;
+    WriteFile(folder / "PIC.ANS", fixture);
+    std::string readOnly = folder / "ro";
+    mkdir(readOnly.c_str(), 0777);
+    if (mount("kelvoran-test", readOnly.c_str(), "tmpfs", MS_RDONLY, nullptr) != 0)
+        GTEST_SKIP() << "cannot mount a read-only file system here";
+    RunResult run = RunKelvoran({{"PIC.ANS", "ro/OUT.AVT"}, folder.path});
+    umount2(readOnly.c_str(), MNT_DETACH);
+    EXPECT_EQ(run.status, 150);
+    EXPECT_EQ(run.console, banner + Header("PIC.ANS", "ro/OUT.AVT"));
+    EXPECT_EQ(run.output, "Runtime error 150 at 0001:00C2.\r\n");
+}
+
+TEST(Program, MemoryStaysBoundedOnAHugeInput) {
+    // 64 MiB of colour sequences, long runs and one very long unterminated
+    // sequence, written in slices so that this process stays small too.
+    TemporaryFolder folder;
+    {
+        std::ofstream out(folder / "HUGE.ANS", std::ios::binary);
+        std::string slice;
+        for (int i = 0; i < 4096; ++i) slice += "\x1b[1;3" + std::to_string(i % 8) + ";44mXY";
+        slice.append(200000, ' ');
+        std::string unterminated(1 << 20, '7');
+        unterminated[0] = '\x1b';
+        for (std::size_t written = 0; written < (std::size_t{64} << 20);) {
+            out << slice << unterminated;
+            written += slice.size() + unterminated.size();
+        }
+    }
+    RunResult run = RunKelvoran({{"HUGE.ANS"}, folder.path});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_LT(run.peakMemoryKiB, 16 * 1024);
+    RecordProperty("peakMemoryKiB", static_cast<int>(run.peakMemoryKiB));
+    EXPECT_GT(std::filesystem::file_size(folder / "HUGE.avt"), std::size_t{32} << 20);
 }
 
 TEST(Program, TerminalConsoleShowsColours) {

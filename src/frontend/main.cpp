@@ -3,12 +3,12 @@
 
 #include "frontend/program_run.h"
 #include "platform/console.h"
-#include "platform/interrupt.h"
+#include "platform/signals.h"
 #include "platform/standard_streams.h"
 
 int main(int argc, char** argv) {
     ReserveStandardStreams();
-    InstallBreakHandler();
+    InstallSignalHandlers();
     Console console = OpenConsole();
     std::vector<std::string> arguments(argv + 1, argv + argc);
     EndProgram(console, RunProgram(arguments, console));

@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "platform/interrupt.h"
+#include "platform/signals.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/interrupt.h"
+#include "platform/signals.h"
 
 #include <csignal>
 
@@ -10,7 +10,7 @@ void OnBreak(int) { breakRequested = 1; }
 
 }  // namespace
 
-void InstallBreakHandler() {
+void InstallSignalHandlers() {
     struct sigaction action = {};
     action.sa_handler = OnBreak;
     sigemptyset(&action.sa_mask);
@@ -18,11 +18,11 @@ void InstallBreakHandler() {
     action.sa_flags = SA_RESTART;
     sigaction(SIGINT, &action, nullptr);
 
-    // A console on a closed pipe must not end the conversion.
     struct sigaction ignore = {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     sigaction(SIGPIPE, &ignore, nullptr);
+    sigaction(SIGXFSZ, &ignore, nullptr);
 }
 
 bool BreakRequested() { return breakRequested != 0; }
