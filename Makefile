@@ -39,3 +39,12 @@ bench:
 	cmake --build build-bench -j $(JOBS)
 	build-bench/bench/conversion_benchmark
 	python3 bench/compare_processes.py build-bench
+
+# A time-boxed fuzz run with clang's libFuzzer; new inputs go to build-fuzz/corpus.
+FUZZ_SECONDS ?= 60
+.PHONY: fuzz
+fuzz:
+	cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVORAN_FUZZ=ON
+	cmake --build build-fuzz -j $(JOBS) --target conversion_fuzzer
+	mkdir -p build-fuzz/corpus
+	build-fuzz/fuzz/conversion_fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=8192 -print_final_stats=1 build-fuzz/corpus fuzz/corpus
