@@ -48,12 +48,16 @@ const std::string fixture = "\x1b[1;33;44mHi     there\x1b[K\x1b[A.";
 const std::string fixtureConverted = "\x16\x01\x1eHi\x19 \x05there\x1b[K\x16\x03.";
 const std::size_t fixtureMarks = 3;
 
-TEST(Program, UsageAndVersion) {
+TEST(Program, UsageVersionAndHelpWords) {
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
         {{}, banner + usage},
         {{"--help"}, banner + usage},
         {{"-h"}, banner + usage},
         {{"--version"}, banner},
+        // Only the first argument can ask for help; anything else is a file name.
+        {{"./--help"}, banner + openError},
+        {{"-x"}, banner + openError},
+        {{"--HELP"}, banner + openError},
     };
     for (const auto& [arguments, console] : cases) {
         TemporaryFolder folder;

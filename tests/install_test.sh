@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix and runs what was installed.
+set -euo pipefail
+build=$1
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+cmake --install "$build" --prefix "$prefix" >/dev/null
+test -x "$prefix/bin/kelvoran"
+test -f "$prefix/share/man/man1/kelvoran.1"
+usage=$("$prefix/bin/kelvoran" --help 2>&1 >/dev/null)
+grep -q "Syntax:   KELVORAN source\[.ans\] \[destination.avt\]" <<<"$usage"
+if command -v groff >/dev/null; then
+  warnings=$(groff -ww -man -z "$prefix/share/man/man1/kelvoran.1" 2>&1)
+  test -z "$warnings" || { echo "$warnings"; exit 1; }
+fi
+echo "installed binary and manual page work"
