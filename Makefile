@@ -18,6 +18,8 @@ demo: build
 	cd $(BUILD)/demo && ../kelvoran studio.ans
 	@echo
 	@wc -c $(BUILD)/demo/studio.ans $(BUILD)/demo/studio.avt | head -n 2
+	@echo "The ANSI source, then its AVATAR conversion:"
+	$(BUILD)/kelvoran-view $(BUILD)/demo/studio.ans $(BUILD)/demo/studio.avt
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)

@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "program_runner.h"
+#include "same_screen.h"
+#include "screen/render.h"
+
+void PrintTo(const CellDifference& d, std::ostream* out) {
+    *out << "(" << d.row << "," << d.column << ": ansi " << int{d.ansi.character} << "/" << int{d.ansi.attribute}
+         << ", avatar " << int{d.avatar.character} << "/" << int{d.avatar.attribute} << ")";
+}
+
+namespace {
+
+TEST(SameScreen, BundledSampleDrawsTheSamePicture) {
+    std::string sample = ReadFile(KELVORAN_EXAMPLES "/studio.ans");
+    ASSERT_FALSE(sample.empty());
+    EXPECT_EQ(ScreenDifferences(sample), std::vector<CellDifference>{});
+}
+
+TEST(SameScreen, EveryTranslationKeepsThePicture) {
+    const std::vector<std::string> fixtures = {
+        "\x1b[0;1;33;44mHello\x1b[5;31;47m!\x1b[0m   plain\r\n",
+        "\x1b[36;41;5mX\x1b[32mY\x1b[0;1mZ\x1b[30;37mW",
+        "line one\r\n\x1b[A\x1b[C\x1b[CX\x1b[B\x1b[D\x1b[DY\x1b[1A\x1b[1CZ",
+        "\x1b[2A\x1b[3C\x1b[10;20fAt\x1b[f\x1b[;5fB\x1b[0;0fC\x1b[2;70H\x1b[KD",
+        std::string(300, '\xdb') + "\r\n" + std::string(81, ' ') + "x" + std::string(5, '\xc4'),
+        "\x1b[7mreverse\x1b[0m \x1b[4munder\x1b[0m \x1b[1;7mboth\x1b[0m",
+        "AB\x1b[12",
+        "text\x1a\x1b[31mnever drawn",
+    };
+    for (const std::string& fixture : fixtures)
+        EXPECT_EQ(ScreenDifferences(fixture), std::vector<CellDifference>{}) << fixture;
+}
+
+// Where the format or the converter cannot keep the picture, the difference
+// is exactly the one the limit predicts.
+TEST(SameScreen, KnownLimitsDifferExactlyAsPredicted) {
+    struct LimitCase {
+        const char* limit;
+        std::string source;
+        std::vector<CellDifference> differences;
+    };
+    const std::vector<LimitCase> cases = {
+        {"0C clears with attribute 3 on an AVATAR/0 terminal",
+         "\x1b[1;32mX\x1b[2JAB",
+         {{0, 0, {'A', 0x0A}, {'A', 0x03}}, {0, 1, {'B', 0x0A}, {'B', 0x03}}}},
+        {"a raw 0C in the source is a clear screen to AVATAR",
+         "A\x0c" "B",
+         {{0, 0, {'A', 0x07}, {'B', 0x03}}, {0, 1, {0x0C, 0x07}, {' ', 0x07}}, {0, 2, {'B', 0x07}, {' ', 0x07}}}},
+        {"an empty colour sequence resets ANSI, not the converter's state",
+         "\x1b[31mA\x1b[mB",
+         {{0, 1, {'B', 0x07}, {'B', 0x04}}}},
+        {"a parameter with a leading zero is not seen by the converter",
+         "\x1b[01;31mA",
+         {{0, 0, {'A', 0x0C}, {'A', 0x04}}}},
+        {"parameter 22 (bold off) is ignored by the converter",
+         "\x1b[1;31mA\x1b[22mB",
+         {{0, 1, {'B', 0x04}, {'B', 0x0C}}}},
+        {"the converter resets before it sets bold, whatever the order written",
+         "\x1b[1;0mZ\x1b[37mW",
+         {{0, 0, {'Z', 0x07}, {'Z', 0x0F}}, {0, 1, {'W', 0x07}, {'W', 0x0F}}}},
+        {"a copied reverse sequence is not part of the converter's state",
+         "\x1b[7mA\x1b[32mB",
+         {{0, 1, {'B', 0x20}, {'B', 0x02}}}},
+    };
+    for (const LimitCase& c : cases) EXPECT_EQ(ScreenDifferences(c.source), c.differences) << c.limit;
+}
+
+TEST(ScreenModel, WrapsAfterTheLastColumnAndRendersGlyphs) {
+    Screen screen = MakeScreen(ScreenMode::Ansi);
+    DrawBytes(screen, std::string(80, '-') + "\xb1\r\n\x1b[1;33;44m\xe1");
+    EXPECT_EQ(CellAt(screen, 1, 0), (Cell{0xB1, 0x07}));
+    EXPECT_EQ(CellAt(screen, 2, 0), (Cell{0xE1, 0x1E}));
+    EXPECT_EQ(RenderScreen(screen).substr(0, 12), "\x1b[0;37;40m--");
+    EXPECT_NE(RenderScreen(screen).find("\x1b[0;93;44m\u00df\x1b[0m\n"), std::string::npos);
+}
+
+}  // namespace
