@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,19 +11,44 @@
 
 namespace {
 
-std::vector<std::string> LimitsUsed(const std::string& source) {
-    const std::pair<const char*, std::regex> limits[] = {
-        {"empty colour sequence", std::regex("\x1b\\[;*m")},
-        {"leading zero", std::regex("\x1b\\[([0-9;]*;)?0[0-9][0-9;]*m")},
-        {"ignored parameter", std::regex("\x1b\\[([0-9;]*;)?(22|25|27|39|49)[;m]")},
-        {"copied colour sequence", std::regex("\x1b\\[([0-9;]*;)?[234678][;m]")},
-        {"clear screen", std::regex("\x1b\\[2J")},
-        {"raw 0C, 16 or 19", std::regex("[\x0c\x16\x19]")},
-    };
-    std::vector<std::string> used;
-    for (const auto& [name, pattern] : limits)
-        if (std::regex_search(source, pattern)) used.push_back(name);
-    return used;
+// The fields of every colour sequence ESC [ ... m, split at ";".
+std::vector<std::vector<std::string>> ColourFields(const std::string& text) {
+    std::vector<std::vector<std::string>> sequences;
+    for (std::size_t at = text.find("\x1b["); at != std::string::npos; at = text.find("\x1b[", at + 1)) {
+        std::size_t end = text.find_first_not_of("0123456789;", at + 2);
+        if (end == std::string::npos || text[end] != 'm') continue;
+        std::vector<std::string> fields(1);
+        for (char c : text.substr(at + 2, end - at - 2)) {
+            if (c == ';')
+                fields.emplace_back();
+            else
+                fields.back().push_back(c);
+        }
+        sequences.push_back(fields);
+    }
+    return sequences;
+}
+
+std::vector<std::string> LimitsUsed(const std::string& text) {
+    std::set<std::string> used;
+    for (const std::vector<std::string>& fields : ColourFields(text)) {
+        bool allEmpty = true;
+        bool boldOrBlinkSeen = false;
+        for (const std::string& field : fields) {
+            allEmpty = allEmpty && field.empty();
+            if (field.size() > 1 && field[0] == '0') used.insert("leading zero");
+            if (field == "22" || field == "25" || field == "27" || field == "39" || field == "49")
+                used.insert("ignored parameter");
+            if (field.size() == 1 && std::string("234678").find(field[0]) != std::string::npos)
+                used.insert("copied colour sequence");
+            if (field == "0" && boldOrBlinkSeen) used.insert("reset written after bold or blink");
+            boldOrBlinkSeen = boldOrBlinkSeen || field == "1" || field == "5";
+        }
+        if (allEmpty) used.insert("empty colour sequence");
+    }
+    if (text.find("\x1b[2J") != std::string::npos) used.insert("clear screen");
+    if (text.find_first_of(std::string("\x0c\x16\x19", 3)) != std::string::npos) used.insert("raw 0C, 16 or 19");
+    return {used.begin(), used.end()};
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "platform/signals.h"
@@ -56,12 +57,13 @@ void WriteRepeatedText(Console& console, std::string_view text, std::size_t coun
         Append(console, "^C\r\n");
         EndProgram(console, 255);
     }
-    // A long conversion hands over thousands of marks at a time.
-    std::size_t at = console.pending.size();
-    console.pending.resize(at + count * text.size());
-    for (char* out = console.pending.data() + at; count > 0; --count)
-        for (char c : text) *out++ = c;
-    if (console.pending.size() >= flushThreshold) FlushConsole(console);
+    // A long conversion hands over thousands of marks at a time: they are
+    // appended in blocks of copies rather than one by one.
+    constexpr std::size_t block = 256;
+    std::string copies;
+    for (std::size_t i = 0; i < std::min(count, block); ++i) copies.append(text);
+    for (; count >= block; count -= block) Append(console, copies);
+    Append(console, std::string_view(copies).substr(0, count * text.size()));
 }
 
 void FlushConsole(Console& console) {

@@ -1,5 +1,6 @@
 #include "translator/convert_stream.h"
 
+#include <cstring>
 #include <string>
 
 #include "translator/buffer_scan.h"
@@ -82,9 +83,7 @@ std::uint8_t HandleSequence(Conversion& conversion) {
 
 void WriteRepeat(Conversion& conversion, std::uint8_t byte, std::size_t count) {
     WriteMark(conversion.console);
-    WriteByte(conversion.writer, repeatCode);
-    WriteByte(conversion.writer, byte);
-    WriteByte(conversion.writer, static_cast<std::uint8_t>(count));
+    WriteCode(conversion.writer, repeatCode, byte, static_cast<std::uint8_t>(count));
 }
 
 // Runs longer than one repeat code holds become several, taken greedily;
@@ -138,9 +137,7 @@ void WriteColour(Conversion& conversion, const ParameterSet& found, std::string_
         WriteBytes(conversion.writer, sequence);
     } else {
         ApplyColourParameters(found, conversion.colours);
-        WriteByte(conversion.writer, 0x16);  // set attribute
-        WriteByte(conversion.writer, 0x01);
-        WriteByte(conversion.writer, AttributeByte(conversion.colours));
+        WriteCode(conversion.writer, 0x16, 0x01, AttributeByte(conversion.colours));  // set attribute
     }
     WriteMark(conversion.console);
 }
@@ -150,8 +147,19 @@ struct Scan {
     const std::uint8_t* copyFrom;  // start of the stretch copied unchanged so far
 };
 
+// Copies the stretch up to the current byte. Most stretches between two
+// sequences are short: those take one fixed 16-byte copy, which may read and
+// write past the stretch but stays inside both buffers.
 void WriteCopied(Conversion& conversion, Scan& scan) {
-    if (scan.p == scan.copyFrom) return;
+    auto size = static_cast<std::size_t>(scan.p - scan.copyFrom);
+    if (size == 0) return;
+    OutputWriter& writer = conversion.writer;
+    const std::vector<std::uint8_t>& input = conversion.reader.buffer;
+    if (size <= 16 && writer.length + 16 <= writer.buffer.size() && scan.copyFrom + 16 <= input.data() + input.size()) {
+        std::memcpy(writer.buffer.data() + writer.length, scan.copyFrom, 16);
+        writer.length += size;
+        return;
+    }
     WriteBytes(conversion.writer,
                std::string_view(reinterpret_cast<const char*>(scan.copyFrom), static_cast<std::size_t>(scan.p - scan.copyFrom)));
 }

@@ -31,6 +31,16 @@ inline void WriteByte(OutputWriter& writer, std::uint8_t byte) {
     writer.buffer[writer.length++] = byte;
 }
 
+// The three-byte AVATAR codes, the commonest output of all.
+inline void WriteCode(OutputWriter& writer, std::uint8_t first, std::uint8_t second, std::uint8_t third) {
+    if (writer.buffer.size() - writer.length < 3) FlushWriter(writer);
+    std::uint8_t* out = writer.buffer.data() + writer.length;
+    out[0] = first;
+    out[1] = second;
+    out[2] = third;
+    writer.length += 3;
+}
+
 // Most writes are a few bytes that fit: those are one copy, inline.
 inline void WriteBytes(OutputWriter& writer, std::string_view bytes) {
     if (bytes.size() > writer.buffer.size() - writer.length) return WriteBytesAcrossFlush(writer, bytes);
