@@ -16,8 +16,9 @@ struct Random {
 
 // Printable code page 437 text: ASCII, line drawing and shades.
 char TextByte(Random& random) {
-    static const char glyphs[] = " .,:;-=+*#abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"
-                                 "\xb0\xb1\xb2\xdb\xdc\xdf\xc4\xcd\xb3\xba\xc9\xbb\xc8\xbc\xda\xbf\xc0\xd9\xfe";
+    static const char glyphs[] =
+        " .,:;-=+*#abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"
+        "\xb0\xb1\xb2\xdb\xdc\xdf\xc4\xcd\xb3\xba\xc9\xbb\xc8\xbc\xda\xbf\xc0\xd9\xfe";
     return glyphs[random.Below(sizeof glyphs - 1)];
 }
 
@@ -48,7 +49,8 @@ void AppendArtLike(std::string& out, Random& random, std::size_t& column) {
     if (roll < 380) {
         AppendColour(out, random);
     } else if (roll < 395) {
-        static const char* const moves[] = {"\x1b[A", "\x1b[1B", "\x1b[C", "\x1b[D", "\x1b[5C", "\x1b[K", "\x1b[s", "\x1b[u"};
+        static const char* const moves[] = {"\x1b[A",  "\x1b[1B", "\x1b[C", "\x1b[D",
+                                            "\x1b[5C", "\x1b[K",  "\x1b[s", "\x1b[u"};
         out += moves[random.Below(8)];
     } else if (roll < 396) {
         out += random.Below(2) ? "\x1b[2J" : "\x1b[H";

@@ -1,3 +1,5 @@
+#include "translator/colour.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -5,7 +7,6 @@
 #include <vector>
 
 #include "memory_conversion.h"
-#include "translator/colour.h"
 
 void PrintTo(const ColourState& s, std::ostream* out) {
     *out << "{bold " << s.bold << ", blink " << s.blink << ", " << int{s.foreground} << ", " << int{s.background}
@@ -22,11 +23,12 @@ struct ColourCase {
 };
 
 const ColourState initial{};
-const ColourState boldBlue{true, false, 37, 44};   // after ESC[1;44m
-const ColourState red{false, false, 31, 40};       // after ESC[31m
+const ColourState boldBlue{true, false, 37, 44};  // after ESC[1;44m
+const ColourState red{false, false, 31, 40};      // after ESC[31m
 const ColourState blinkRedOnWhite{false, true, 31, 47};
 
 TEST(ColourTranslator, TableOfSequences) {
+    // clang-format off
     const std::vector<ColourCase> cases = {
         {"\x1b[0m", initial, {false, false, 37, 40}, "\x16\x01\x07"},
         {"\x1b[1;33;44m", initial, {true, false, 33, 44}, "\x16\x01\x1e"},
@@ -65,6 +67,7 @@ TEST(ColourTranslator, TableOfSequences) {
         {"\x1b" "5;34m", initial, {false, false, 34, 40}, "\x16\x01\x01"},
         {"\x1b" "1m", initial, initial, "\x16\x01\x07"},
     };
+    // clang-format on
     for (const ColourCase& c : cases) {
         ColourState state = c.before;
         EXPECT_EQ(TranslateColourSequence(c.sequence, state), c.returned) << c.sequence.substr(1);

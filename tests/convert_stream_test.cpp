@@ -25,6 +25,7 @@ std::string Concat(std::initializer_list<std::string_view> parts) {
 }
 
 const std::vector<LoopCase>& LoopCases() {
+    // clang-format off
     static const std::vector<LoopCase> cases = {
         {"empty source gives one 1A", "", "\x1a", 0},
         {"single byte has no 1A", "A", "A", 0},
@@ -70,6 +71,7 @@ const std::vector<LoopCase>& LoopCases() {
         {"all translators in a row", "\x1b[A\x1b[1B\x1b[C\x1b[D\x1b[2J\x1b[3;4f\x1b[0;7m\x1b[sZ",
          "\x16\x03\x16\x04\x16\x06\x16\x05\x0c\x16\x08\x03\x04\x1b[0;7m\x1b[sZ", 7},
     };
+    // clang-format on
     return cases;
 }
 
@@ -84,8 +86,12 @@ TEST(ConversionLoop, MatchesTheTableAtEveryRefillSize) {
 }
 
 TEST(ConversionLoop, ColourStateRestartsForEveryConversion) {
-    EXPECT_EQ(ConvertBytes("\x1b[1;31;45mA").output, "\x16\x01\x5c" "A");
-    EXPECT_EQ(ConvertBytes("\x1b[mA").output, "\x16\x01\x07" "A");
+    EXPECT_EQ(ConvertBytes("\x1b[1;31;45mA").output,
+              "\x16\x01\x5c"
+              "A");
+    EXPECT_EQ(ConvertBytes("\x1b[mA").output,
+              "\x16\x01\x07"
+              "A");
 }
 
 TEST(ConversionLoop, LongInputCrossesTheWriterBuffer) {

@@ -1,10 +1,11 @@
+#include "translator/cursor.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "memory_conversion.h"
-#include "translator/cursor.h"
 
 namespace {
 
@@ -16,6 +17,7 @@ struct CursorCase {
 
 TEST(CursorTranslators, TableOfSequences) {
     const std::string unchanged;  // marks an expectation of the sequence itself
+    // clang-format off
     const std::vector<CursorCase> cases = {
         {CursorMoveCode, "\x1b[A", "\x16\x03"},
         {CursorMoveCode, "\x1b[1A", "\x16\x03"},
@@ -56,6 +58,7 @@ TEST(CursorTranslators, TableOfSequences) {
         {PositionCode, "\x1b" "1;2f", unchanged},
         {PositionCode, "\x1b[;;f", unchanged},
     };
+    // clang-format on
     for (const CursorCase& c : cases) {
         std::string expected = c.returned.empty() ? c.sequence : c.returned;
         EXPECT_EQ(c.translate(c.sequence), expected) << c.sequence.substr(1);
@@ -63,8 +66,7 @@ TEST(CursorTranslators, TableOfSequences) {
 }
 
 TEST(CursorTranslators, EveryCursorSequenceEarnsAMarkTranslatedOrNot) {
-    Converted converted = ConvertBytes(
-        "\x1b[A\x1b[2B\x1b[C\x1b[1D\x1b[2J\x1b[J\x1b[5;10f\x1b[1;2;3f\x1b[5;10H\x1b[KX");
+    Converted converted = ConvertBytes("\x1b[A\x1b[2B\x1b[C\x1b[1D\x1b[2J\x1b[J\x1b[5;10f\x1b[1;2;3f\x1b[5;10H\x1b[KX");
     EXPECT_EQ(converted.output,
               "\x16\x03\x1b[2B\x16\x06\x16\x05\x0c\x1b[J\x16\x08\x05\x0a\x1b[1;2;3f\x1b[5;10H\x1b[KX");
     EXPECT_EQ(converted.marks, 8u);

@@ -50,8 +50,8 @@ TEST(Equivalence, GeneratedArtMatchesThePlainModelAtEveryRefillSize) {
 // Random bytes weighted towards what the loop treats specially: ESC, 0x1A,
 // terminators, parameters, long runs and very long sequences.
 std::string RandomTricky(std::mt19937& random) {
-    static const std::string pieces[] = {"\x1b", "\x1a", "[", ";", "m", "0", "1", "5", "3", "7", "4", "f",
-                                          "J", "2", "A", "H", "x", " ", "\xdb", "\x19", "\x16", "\x0c"};
+    static const std::string pieces[] = {"\x1b", "\x1a", "[", ";", "m", "0", "1", "5",    "3",    "7",    "4",
+                                         "f",    "J",    "2", "A", "H", "x", " ", "\xdb", "\x19", "\x16", "\x0c"};
     std::string input;
     std::size_t items = random() % 600;
     for (std::size_t i = 0; i < items; ++i) {

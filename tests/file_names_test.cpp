@@ -1,9 +1,9 @@
+#include "frontend/file_names.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "frontend/file_names.h"
 
 namespace {
 
@@ -14,6 +14,7 @@ struct NameCase {
 };
 
 TEST(FileNames, DefaultExtension) {
+    // clang-format off
     const std::vector<NameCase> cases = {
         {"PIC", "ans", "PIC.ans"},
         {"PIC.ANS", "ans", "PIC.ANS"},
@@ -22,6 +23,7 @@ TEST(FileNames, DefaultExtension) {
         {"../ART/PIC", "ans", "../ART/PIC"},
         {"", "ans", ".ans"},
     };
+    // clang-format on
     for (const NameCase& c : cases) EXPECT_EQ(WithDefaultExtension(c.argument, c.extension), c.result) << c.argument;
 }
 
@@ -33,13 +35,8 @@ TEST(FileNames, LongNamesAreNeverCut) {
 
 TEST(FileNames, DerivedDestinationEndsAtTheFirstDot) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"PIC.ans", "PIC.avt"},
-        {"PIC.ANS", "PIC.avt"},
-        {"PIC.tar.gz", "PIC.avt"},
-        {"../ART/PIC.ANS", ".avt"},
-        {"./PIC.ANS", ".avt"},
-        {"my.art/PIC.ANS", "my.avt"},
-        {"PIC.", "PIC.avt"},
+        {"PIC.ans", "PIC.avt"}, {"PIC.ANS", "PIC.avt"},       {"PIC.tar.gz", "PIC.avt"}, {"../ART/PIC.ANS", ".avt"},
+        {"./PIC.ANS", ".avt"},  {"my.art/PIC.ANS", "my.avt"}, {"PIC.", "PIC.avt"},
     };
     for (const auto& [source, destination] : cases) EXPECT_EQ(DerivedDestinationName(source), destination) << source;
 }

@@ -17,7 +17,7 @@ enum class ConsoleKind {
 struct RunResult {
     int status = -1;  // exit status, or -1 when ended by a signal
     std::string console;
-    std::string output;  // standard output
+    std::string output;      // standard output
     long peakMemoryKiB = 0;  // the child's peak resident memory
 };
 

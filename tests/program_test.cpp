@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
@@ -8,9 +9,8 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <functional>
 #include <fstream>
-#include <gtest/gtest.h>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -76,6 +76,7 @@ TEST(Program, ConvertsUnderEveryNamingRule) {
         std::string sourceName;
         std::string destinationName;
     };
+    // clang-format off
     const std::vector<NamingCase> cases = {
         {"PIC.ans", {"PIC"}, "PIC.ans", "PIC.avt"},
         {"PIC.ANS", {"PIC.ANS"}, "PIC.ANS", "PIC.avt"},
@@ -84,6 +85,7 @@ TEST(Program, ConvertsUnderEveryNamingRule) {
         {"A.ANS", {"A.ANS", "B.AVT", "C.AVT"}, "A.ANS", "B.AVT"},
         {"x.d/PIC.ANS", {"x.d/PIC.ANS"}, "x.d/PIC.ANS", "x.avt"},
     };
+    // clang-format on
     ASSERT_EQ(fixtureConverted, ConvertBytes(fixture).output);
     for (const NamingCase& c : cases) {
         TemporaryFolder folder;
@@ -119,6 +121,7 @@ TEST(Program, UserErrorsTouchNoFile) {
     auto source = [](const char* name) {
         return [name](const TemporaryFolder& folder) { WriteFile(folder / name, fixture); };
     };
+    // clang-format off
     const std::vector<ErrorCase> cases = {
         {"derived name is the source", {"PIC.avt"}, overwriteError, source("PIC.avt")},
         {"derived name differs only in case", {"PIC.AVT"}, overwriteError, source("PIC.AVT")},
@@ -144,6 +147,7 @@ TEST(Program, UserErrorsTouchNoFile) {
          [](const TemporaryFolder& folder) { mkdir((folder / "DIR.ANS").c_str(), 0777); }},
         {"source under a file", {"file.ans/x", "OUT.AVT"}, openError, source("file.ans")},
     };
+    // clang-format on
     for (const ErrorCase& c : cases) {
         TemporaryFolder folder;
         c.prepare(folder);
@@ -179,6 +183,7 @@ TEST(Program, FatalFileErrorsReportOnStandardOutput) {
     auto absent = [](const char* name) {
         return [name](const TemporaryFolder& folder) { return !FileExists(folder / name); };
     };
+    // clang-format off
     const std::vector<FatalCase> cases = {
         {"destination on a full disk",
          {"PIC.ANS", "FULL.AVT"},
@@ -216,6 +221,7 @@ TEST(Program, FatalFileErrorsReportOnStandardOutput) {
          nothing,
          [](const TemporaryFolder& folder) { return std::filesystem::directory_iterator(folder.path)->path().filename() == "PIC.ANS"; }},
     };
+    // clang-format on
     for (const FatalCase& c : cases) {
         TemporaryFolder folder;
         WriteFile(folder / "PIC.ANS", fixture);
@@ -289,17 +295,15 @@ TEST(Program, TerminalConsoleShowsColours) {
     TemporaryFolder folder;
     RunResult usageRun = RunKelvoran({{}, folder.path, ConsoleKind::Terminal});
     EXPECT_EQ(usageRun.status, 0);
-    const std::string colourBanner =
-        "\x1b[25;95mKELVORAN \x1b[25;35mversion 1\u00df \x1b[25;37mby Vashtorn\r\n\r\n";
-    EXPECT_EQ(usageRun.console,
-              colourBanner +
-                  "\x1b[25;93m\r\n"
-                  "Syntax:   KELVORAN source[.ans] [destination.avt]\r\n"
-                  "\r\n"
-                  "Wildcards not accepted.\r\n"
-                  "Please use the FOR command to convert multiple files.\r\n"
-                  "`\x1b[25;36m\u2592\x1b[25;93m' = is displayed for each actual code conversion.\r\n"
-                  "        (some codes don't have an avatar code replacement)\r\n\x1b[39m");
+    const std::string colourBanner = "\x1b[25;95mKELVORAN \x1b[25;35mversion 1\u00df \x1b[25;37mby Vashtorn\r\n\r\n";
+    EXPECT_EQ(usageRun.console, colourBanner +
+                                    "\x1b[25;93m\r\n"
+                                    "Syntax:   KELVORAN source[.ans] [destination.avt]\r\n"
+                                    "\r\n"
+                                    "Wildcards not accepted.\r\n"
+                                    "Please use the FOR command to convert multiple files.\r\n"
+                                    "`\x1b[25;36m\u2592\x1b[25;93m' = is displayed for each actual code conversion.\r\n"
+                                    "        (some codes don't have an avatar code replacement)\r\n\x1b[39m");
 
     WriteFile(folder / "PIC.ANS", fixture);
     RunResult conversion = RunKelvoran({{"PIC.ANS"}, folder.path, ConsoleKind::Terminal});
@@ -349,18 +353,21 @@ TEST(Program, CtrlCTakesEffectAtTheNextConsoleOutput) {
     };
     std::string plain(1000, 'x');
     for (std::size_t i = 1; i < plain.size(); i += 2) plain[i] = 'y';
+    // clang-format off
     const std::vector<BreakCase> cases = {
         {"before any mark", plain, "\x1b[0m" + plain, 0, false},
         {"mid-way", "\x1b[0m\x1b[1m" + plain, "\x1b[0m" + plain, 2, false},
         {"after the last mark", "\x1b[0m\x1b[1m" + plain, "", 2, true},
     };
+    // clang-format on
     for (const BreakCase& c : cases) {
         TemporaryFolder folder;
         ASSERT_EQ(mkfifo((folder / "LONG.ANS").c_str(), 0600), 0);
         auto feed = [&](pid_t child) {
             int fd = open((folder / "LONG.ANS").c_str(), O_WRONLY);
             ASSERT_GE(fd, 0);
-            ASSERT_EQ(write(fd, c.beforeBreak.data(), c.beforeBreak.size()), static_cast<ssize_t>(c.beforeBreak.size()));
+            ASSERT_EQ(write(fd, c.beforeBreak.data(), c.beforeBreak.size()),
+                      static_cast<ssize_t>(c.beforeBreak.size()));
             AwaitBlockedReader(child, fd);
             kill(child, SIGINT);
             std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -21,7 +21,10 @@ bool EarnsMark(char c) { return std::string_view("ABCDJfm").find(c) != std::stri
 std::string Translate(const std::string& sequence, ColourState& colours) {
     switch (sequence.back()) {
         case 'm': return TranslateColourSequence(sequence, colours);
-        case 'A': case 'B': case 'C': case 'D': return CursorMoveCode(sequence);
+        case 'A':
+        case 'B':
+        case 'C':
+        case 'D': return CursorMoveCode(sequence);
         case 'J': return ScreenClearCode(sequence);
         case 'f': return PositionCode(sequence);
         default: return sequence;

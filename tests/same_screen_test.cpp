@@ -1,10 +1,11 @@
+#include "same_screen.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "program_runner.h"
-#include "same_screen.h"
 #include "screen/render.h"
 
 void PrintTo(const CellDifference& d, std::ostream* out) {
@@ -43,6 +44,7 @@ TEST(SameScreen, KnownLimitsDifferExactlyAsPredicted) {
         std::string source;
         std::vector<CellDifference> differences;
     };
+    // clang-format off
     const std::vector<LimitCase> cases = {
         {"0C clears with attribute 3 on an AVATAR/0 terminal",
          "\x1b[1;32mX\x1b[2JAB",
@@ -66,6 +68,7 @@ TEST(SameScreen, KnownLimitsDifferExactlyAsPredicted) {
          "\x1b[7mA\x1b[32mB",
          {{0, 1, {'B', 0x20}, {'B', 0x02}}}},
     };
+    // clang-format on
     for (const LimitCase& c : cases) EXPECT_EQ(ScreenDifferences(c.source), c.differences) << c.limit;
 }
 

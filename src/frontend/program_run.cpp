@@ -27,8 +27,8 @@ int RunProgram(const std::vector<std::string>& arguments, Console& console) {
     if (arguments[0] == "--version") return 0;
 
     std::string sourceName = WithDefaultExtension(arguments[0], "ans");
-    std::string destinationName = arguments.size() == 1 ? DerivedDestinationName(sourceName)
-                                                        : WithDefaultExtension(arguments[1], "avt");
+    std::string destinationName =
+        arguments.size() == 1 ? DerivedDestinationName(sourceName) : WithDefaultExtension(arguments[1], "avt");
 
     SetColour(console, lightRed);
     if (DenoteSameFile(sourceName, destinationName)) {

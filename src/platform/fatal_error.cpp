@@ -7,22 +7,22 @@
 
 int ErrorNumber(int errnoValue, FileOperation operation) {
     switch (errnoValue) {
-        case ENOENT: return 2;    // file not found
+        case ENOENT: return 2;  // file not found
         case ENOTDIR:
         case ENAMETOOLONG:
-        case ELOOP: return 3;     // path not found
+        case ELOOP: return 3;  // path not found
         case EMFILE:
-        case ENFILE: return 4;    // too many open files
+        case ENFILE: return 4;  // too many open files
         case EACCES:
         case EPERM:
         case EISDIR:
         case ETXTBSY:
-        case EBUSY: return 5;     // access denied
-        case EBADF: return 6;     // invalid handle
+        case EBUSY: return 5;  // access denied
+        case EBADF: return 6;  // invalid handle
         case ENOSPC:
         case EDQUOT:
-        case EFBIG: return 101;   // disk full
-        case EROFS: return 150;   // disk write-protected
+        case EFBIG: return 101;  // disk full
+        case EROFS: return 150;  // disk write-protected
         case ENXIO:
         case ENODEV:
         case ENOMEDIUM: return 152;  // drive not ready
@@ -43,8 +43,7 @@ const char* CodeLocation(FileOperation operation) {
 
 std::string RuntimeErrorReport(int errorNumber, FileOperation operation) {
     char report[64];
-    std::snprintf(report, sizeof report, "Runtime error %03d at %s.\r\n", errorNumber,
-                  CodeLocation(operation));
+    std::snprintf(report, sizeof report, "Runtime error %03d at %s.\r\n", errorNumber, CodeLocation(operation));
     return report;
 }
 

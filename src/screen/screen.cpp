@@ -68,17 +68,28 @@ int Count(const std::vector<int>& values, std::size_t index) {
 void SelectGraphicRendition(Screen& screen, const std::vector<int>& values) {
     Pen& pen = screen.pen;
     for (int value : values) {
-        if (value <= 0) pen = Pen{};
-        else if (value == 1) pen.bold = true;
-        else if (value == 5) pen.blink = true;
-        else if (value == 7) pen.reverse = true;
-        else if (value == 22) pen.bold = false;
-        else if (value == 25) pen.blink = false;
-        else if (value == 27) pen.reverse = false;
-        else if (value >= 30 && value <= 37) pen.foreground = pcColour[value - 30];
-        else if (value == 39) pen.foreground = 7;
-        else if (value >= 40 && value <= 47) pen.background = pcColour[value - 40];
-        else if (value == 49) pen.background = 0;
+        if (value <= 0)
+            pen = Pen{};
+        else if (value == 1)
+            pen.bold = true;
+        else if (value == 5)
+            pen.blink = true;
+        else if (value == 7)
+            pen.reverse = true;
+        else if (value == 22)
+            pen.bold = false;
+        else if (value == 25)
+            pen.blink = false;
+        else if (value == 27)
+            pen.reverse = false;
+        else if (value >= 30 && value <= 37)
+            pen.foreground = pcColour[value - 30];
+        else if (value == 39)
+            pen.foreground = 7;
+        else if (value >= 40 && value <= 47)
+            pen.background = pcColour[value - 40];
+        else if (value == 49)
+            pen.background = 0;
     }
 }
 
@@ -95,9 +106,12 @@ void EraseInDisplay(Screen& screen, int how) {
 }
 
 void EraseInLine(Screen& screen, int how) {
-    if (how == 1) EraseCells(screen, screen.row, 0, screen.column + 1);
-    else if (how == 2) EraseCells(screen, screen.row, 0, screenColumns);
-    else EraseCells(screen, screen.row, screen.column, screenColumns);
+    if (how == 1)
+        EraseCells(screen, screen.row, 0, screen.column + 1);
+    else if (how == 2)
+        EraseCells(screen, screen.row, 0, screenColumns);
+    else
+        EraseCells(screen, screen.row, screen.column, screenColumns);
 }
 
 void ControlSequence(Screen& screen, std::uint8_t final) {
@@ -109,12 +123,12 @@ void ControlSequence(Screen& screen, std::uint8_t final) {
         case 'C': MoveTo(screen, screen.row, screen.column + Count(values, 0)); break;  // CUF
         case 'D': MoveTo(screen, screen.row, screen.column - Count(values, 0)); break;  // CUB
         case 'H':                                                                       // CUP
-        case 'f': MoveTo(screen, Count(values, 0) - 1, Count(values, 1) - 1); break;   // HVP
+        case 'f': MoveTo(screen, Count(values, 0) - 1, Count(values, 1) - 1); break;    // HVP
         case 'J': EraseInDisplay(screen, std::max(0, values[0])); break;                // ED
         case 'K': EraseInLine(screen, std::max(0, values[0])); break;                   // EL
         case 'm': SelectGraphicRendition(screen, values); break;                        // SGR
-        case 's': SaveCursor(screen); break;                                           // SCP
-        case 'u': MoveTo(screen, screen.savedRow, screen.savedColumn); break;               // RCP
+        case 's': SaveCursor(screen); break;                                            // SCP
+        case 'u': MoveTo(screen, screen.savedRow, screen.savedColumn); break;           // RCP
         default: break;  // modes, reports and the like change no cell
     }
 }
@@ -122,14 +136,14 @@ void ControlSequence(Screen& screen, std::uint8_t final) {
 void AvatarCommand(Screen& screen, std::uint8_t command) {
     screen.state = ParserState::Ground;
     switch (command) {
-        case 0x01: screen.state = ParserState::AvatarAttribute; break;                 // set attribute
-        case 0x02: screen.pen.blink = true; break;                                     // blink on
-        case 0x03: MoveTo(screen, screen.row - 1, screen.column); break;               // up
-        case 0x04: MoveTo(screen, screen.row + 1, screen.column); break;               // down
-        case 0x05: MoveTo(screen, screen.row, screen.column - 1); break;               // left
-        case 0x06: MoveTo(screen, screen.row, screen.column + 1); break;               // right
+        case 0x01: screen.state = ParserState::AvatarAttribute; break;                   // set attribute
+        case 0x02: screen.pen.blink = true; break;                                       // blink on
+        case 0x03: MoveTo(screen, screen.row - 1, screen.column); break;                 // up
+        case 0x04: MoveTo(screen, screen.row + 1, screen.column); break;                 // down
+        case 0x05: MoveTo(screen, screen.row, screen.column - 1); break;                 // left
+        case 0x06: MoveTo(screen, screen.row, screen.column + 1); break;                 // right
         case 0x07: EraseCells(screen, screen.row, screen.column, screenColumns); break;  // clear to end of line
-        case 0x08: screen.state = ParserState::AvatarRow; break;                       // position
+        case 0x08: screen.state = ParserState::AvatarRow; break;                         // position
         default: break;
     }
 }

@@ -26,16 +26,16 @@ enum class ScreenMode {
 };
 
 enum class ParserState {
-    Ground,             // drawing characters
-    Escape,             // ESC seen
-    ControlSequence,    // ESC [ seen: collecting parameters up to the final byte
-    AvatarCommand,      // 16 seen: the command byte follows
-    AvatarAttribute,    // 16 01 seen: the attribute byte follows
-    AvatarRow,          // 16 08 seen: the row follows
-    AvatarColumn,       // 16 08 row seen: the column follows
-    RepeatCharacter,    // 19 seen: the character to repeat follows
-    RepeatCount,        // 19 c seen: the count follows
-    Ended,              // 0x1A seen: nothing more is drawn
+    Ground,           // drawing characters
+    Escape,           // ESC seen
+    ControlSequence,  // ESC [ seen: collecting parameters up to the final byte
+    AvatarCommand,    // 16 seen: the command byte follows
+    AvatarAttribute,  // 16 01 seen: the attribute byte follows
+    AvatarRow,        // 16 08 seen: the row follows
+    AvatarColumn,     // 16 08 row seen: the column follows
+    RepeatCharacter,  // 19 seen: the character to repeat follows
+    RepeatCount,      // 19 c seen: the count follows
+    Ended,            // 0x1A seen: nothing more is drawn
 };
 
 // Colours in PC palette order; reverse swaps them when a cell is drawn.
@@ -56,8 +56,8 @@ struct Screen {
     int savedRow = 0;
     int savedColumn = 0;
     Pen pen;
-    std::string sequence;     // parameter and intermediate bytes of a control sequence
-    std::uint8_t pending = 0; // the repeat character, or the AVATAR row
+    std::string sequence;      // parameter and intermediate bytes of a control sequence
+    std::uint8_t pending = 0;  // the repeat character, or the AVATAR row
 };
 
 Screen MakeScreen(ScreenMode mode);

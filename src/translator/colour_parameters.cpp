@@ -40,8 +40,7 @@ ParameterSet FindParameters(std::string_view sequence) {
         DigitField field;
         std::size_t end = i + 1;
         for (; end < size && IsDigit(sequence[end]); ++end) field.Add(static_cast<unsigned>(sequence[end] - '0'));
-        if (end < size && (sequence[end] == 'm' || sequence[end] == ';') && field.IsParameter())
-            found.Set(field.value);
+        if (end < size && (sequence[end] == 'm' || sequence[end] == ';') && field.IsParameter()) found.Set(field.value);
     }
     return found;
 }

@@ -37,8 +37,7 @@ std::string ScreenClearCode(std::string_view sequence) {
 }
 
 std::string PositionCode(std::string_view sequence) {
-    if (sequence.size() < 3 || sequence.substr(0, 2) != "\x1b[" || sequence.back() != 'f')
-        return std::string(sequence);
+    if (sequence.size() < 3 || sequence.substr(0, 2) != "\x1b[" || sequence.back() != 'f') return std::string(sequence);
     std::string_view body = sequence.substr(2, sequence.size() - 3);
     std::size_t position = 0;
     int row = 1;

@@ -21,9 +21,7 @@ bool Refill(InputReader& reader) {
 
 bool Exhausted(InputReader& reader) { return !Refill(reader); }
 
-bool AtEnd(InputReader& reader) {
-    return !Refill(reader) || reader.buffer[reader.position] == endOfText;
-}
+bool AtEnd(InputReader& reader) { return !Refill(reader) || reader.buffer[reader.position] == endOfText; }
 
 std::uint8_t Read(InputReader& reader) {
     if (!Refill(reader)) return endOfText;

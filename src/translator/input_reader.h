@@ -20,7 +20,7 @@ struct InputReader {
     std::vector<std::uint8_t> buffer;
     std::size_t position = 0;
     std::size_t length = 0;
-    bool exhausted = false;  // the source has reported its physical end
+    bool exhausted = false;               // the source has reported its physical end
     ProgressConsole* progress = nullptr;  // its marks are written out before each fill
 };
 

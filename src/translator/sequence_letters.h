@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 constexpr std::uint8_t escape = 0x1B;
 
@@ -9,35 +10,24 @@ constexpr std::uint8_t escape = 0x1B;
 constexpr std::size_t longestSequence = 255;
 
 // An escape sequence ends at the first of these letters after its ESC.
-constexpr bool IsTerminatorLetter(std::uint8_t byte) {
-    switch (byte) {
-        case 'A': case 'B': case 'C': case 'D': case 'H': case 'J': case 'K':
-        case 'f': case 'h': case 'l': case 'm': case 'n': case 'p': case 's': case 'u':
-            return true;
-        default:
-            return false;
-    }
-}
+constexpr std::string_view terminatorLetters = "ABCDHJKfhlmnpsu";
+// Sequences ending in these letters go to a translator and earn a progress mark.
+constexpr std::string_view markedLetters = "ABCDJfm";
 
-struct TerminatorTable {
+struct LetterTable {
     bool letters[256] = {};
-    constexpr TerminatorTable() {
-        for (int byte = 0; byte < 256; ++byte) letters[byte] = IsTerminatorLetter(static_cast<std::uint8_t>(byte));
+    constexpr explicit LetterTable(std::string_view set) {
+        for (char letter : set) letters[static_cast<std::uint8_t>(letter)] = true;
     }
 };
 
-// A table lookup: the test runs on every byte of every sequence.
+// Table lookups: the terminator test runs on every byte of every sequence.
 inline bool IsTerminator(std::uint8_t byte) {
-    static constexpr TerminatorTable table;
+    static constexpr LetterTable table(terminatorLetters);
     return table.letters[byte];
 }
 
-// Sequences ending in these letters go to a translator and earn a progress mark.
-constexpr bool EarnsMark(std::uint8_t letter) {
-    switch (letter) {
-        case 'A': case 'B': case 'C': case 'D': case 'J': case 'f': case 'm':
-            return true;
-        default:
-            return false;
-    }
+inline bool EarnsMark(std::uint8_t letter) {
+    static constexpr LetterTable table(markedLetters);
+    return table.letters[letter];
 }
