@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/files.h"
 #include "platform/signals.h"
 
 namespace {
@@ -13,19 +14,6 @@ constexpr std::size_t flushThreshold = 64 * 1024;
 
 // ANSI colour digit of each of the eight PC base colours.
 constexpr char ansiDigit[8] = {'0', '4', '2', '6', '1', '5', '3', '7'};
-
-void WriteAll(Console& console, const char* data, std::size_t size) {
-    while (size > 0 && !console.broken) {
-        ssize_t written = write(console.fd, data, size);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) {
-            console.broken = true;
-            return;
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-}
 
 void Append(Console& console, std::string_view text) {
     console.pending.append(text);
@@ -67,7 +55,8 @@ void WriteRepeatedText(Console& console, std::string_view text, std::size_t coun
 }
 
 void FlushConsole(Console& console) {
-    WriteAll(console, console.pending.data(), console.pending.size());
+    if (!console.broken && WriteAllBytes(console.fd, console.pending.data(), console.pending.size()) != 0)
+        console.broken = true;
     console.pending.clear();
 }
 

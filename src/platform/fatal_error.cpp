@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/files.h"
+
 int ErrorNumber(int errnoValue, FileOperation operation) {
     switch (errnoValue) {
         case ENOENT: return 2;  // file not found
@@ -51,14 +53,6 @@ void FailFileOperation(Console& console, FileOperation operation, int errnoValue
     int number = ErrorNumber(errnoValue, operation);
     CloseConsole(console);
     std::string report = RuntimeErrorReport(number, operation);
-    const char* data = report.data();
-    std::size_t size = report.size();
-    while (size > 0) {
-        ssize_t written = write(1, data, size);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) break;
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
+    WriteAllBytes(1, report.data(), report.size());
     _exit(number);
 }

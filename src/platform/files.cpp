@@ -48,16 +48,21 @@ int CreateDestination(const std::string& name, DestinationFile& file) {
     return 0;
 }
 
-int WriteDestination(DestinationFile& file, const std::uint8_t* data, std::size_t size) {
+int WriteAllBytes(int fd, const void* data, std::size_t size) {
+    auto bytes = static_cast<const std::uint8_t*>(data);
     while (size > 0) {
-        ssize_t written = write(file.fd, data, size);
+        ssize_t written = write(fd, bytes, size);
         if (written < 0 && errno == EINTR) continue;
         if (written < 0) return errno;
         if (written == 0) return ENOSPC;
-        data += written;
+        bytes += written;
         size -= static_cast<std::size_t>(written);
     }
     return 0;
+}
+
+int WriteDestination(DestinationFile& file, const std::uint8_t* data, std::size_t size) {
+    return WriteAllBytes(file.fd, data, size);
 }
 
 int CloseDestination(DestinationFile& file) {

@@ -27,5 +27,9 @@ int CreateDestination(const std::string& name, DestinationFile& file);
 int WriteDestination(DestinationFile& file, const std::uint8_t* data, std::size_t size);
 int CloseDestination(DestinationFile& file);
 
+// Writes everything to the descriptor, retrying short and interrupted writes;
+// a write that stores nothing counts as a full disk (ENOSPC).
+int WriteAllBytes(int fd, const void* data, std::size_t size);
+
 // True when both names exist and denote one file (same device and inode).
 bool SameExistingFile(const std::string& first, const std::string& second);

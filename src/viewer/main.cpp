@@ -9,22 +9,13 @@
 #include <cstring>
 #include <string>
 
+#include "platform/files.h"
 #include "screen/render.h"
 #include "screen/screen.h"
 
 namespace {
 
-void WriteOut(const std::string& text) {
-    const char* data = text.data();
-    std::size_t size = text.size();
-    while (size > 0) {
-        ssize_t written = write(1, data, size);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return;
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-}
+void WriteOut(const std::string& text) { WriteAllBytes(1, text.data(), text.size()); }
 
 // The terminal gets its colours back even when the drawing is cut short.
 void OnBreak(int) {
