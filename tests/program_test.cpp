@@ -33,6 +33,13 @@ const std::string completion = "\n\n\r\n\n\nProgram complete.\n\r\n";
 const std::string overwriteError = "Error, file cannot overwrite itself.\r\r\n";
 const std::string openError = "Error opening source file!\r\r\n";
 
+const std::string colourBanner = "\x1b[25;95mKELVORAN \x1b[25;35mversion 1\u00df \x1b[25;37mby Vashtorn\r\n\r\n";
+
+std::string ColourHeader(const std::string& source, const std::string& destination) {
+    return "\x1b[25;91m\x1b[25;34mConverting ANSI to Avatar Format...\n\r\n\x1b[25;92m" + source +
+           "\x1b[25;32m----------->\x1b[25;92m" + destination + "\n\r\n\x1b[25;36m";
+}
+
 std::string Header(const std::string& source, const std::string& destination) {
     return "Converting ANSI to Avatar Format...\n\r\n" + source + "----------->" + destination + "\n\r\n";
 }
@@ -295,7 +302,6 @@ TEST(Program, TerminalConsoleShowsColours) {
     TemporaryFolder folder;
     RunResult usageRun = RunKelvoran({{}, folder.path, ConsoleKind::Terminal});
     EXPECT_EQ(usageRun.status, 0);
-    const std::string colourBanner = "\x1b[25;95mKELVORAN \x1b[25;35mversion 1\u00df \x1b[25;37mby Vashtorn\r\n\r\n";
     EXPECT_EQ(usageRun.console, colourBanner +
                                     "\x1b[25;93m\r\n"
                                     "Syntax:   KELVORAN source[.ans] [destination.avt]\r\n"
@@ -308,14 +314,21 @@ TEST(Program, TerminalConsoleShowsColours) {
     WriteFile(folder / "PIC.ANS", fixture);
     RunResult conversion = RunKelvoran({{"PIC.ANS"}, folder.path, ConsoleKind::Terminal});
     EXPECT_EQ(conversion.status, 0);
-    EXPECT_EQ(conversion.console, colourBanner +
-                                      "\x1b[25;91m\x1b[25;34mConverting ANSI to Avatar Format...\n\r\n"
-                                      "\x1b[25;92mPIC.ANS\x1b[25;32m----------->\x1b[25;92mPIC.avt\n\r\n"
-                                      "\x1b[25;36m" +
-                                      Marks(fixtureMarks) + completion + "\x1b[39m");
+    EXPECT_EQ(conversion.console,
+              colourBanner + ColourHeader("PIC.ANS", "PIC.avt") + Marks(fixtureMarks) + completion + "\x1b[39m");
 
     RunResult error = RunKelvoran({{"NOPE"}, folder.path, ConsoleKind::Terminal});
     EXPECT_EQ(error.console, colourBanner + "\x1b[25;91m" + openError + "\x1b[39m");
+
+    RunResult itself = RunKelvoran({{"PIC.ANS", "pic.ans"}, folder.path, ConsoleKind::Terminal});
+    EXPECT_EQ(itself.console, colourBanner + "\x1b[25;91m" + overwriteError + "\x1b[39m");
+
+    // The console is given its colour back before the report goes to standard output.
+    symlink("/dev/full", (folder / "FULL.AVT").c_str());
+    RunResult fatal = RunKelvoran({{"PIC.ANS", "FULL.AVT"}, folder.path, ConsoleKind::Terminal});
+    EXPECT_EQ(fatal.status, 101);
+    EXPECT_EQ(fatal.console, colourBanner + ColourHeader("PIC.ANS", "FULL.AVT") + Marks(fixtureMarks) + "\x1b[39m");
+    EXPECT_EQ(fatal.output, "Runtime error 101 at 0001:0205.\r\n");
 }
 
 TEST(Program, UnwritableConsoleChangesNothing) {
@@ -360,29 +373,35 @@ TEST(Program, CtrlCTakesEffectAtTheNextConsoleOutput) {
         {"after the last mark", "\x1b[0m\x1b[1m" + plain, "", 2, true},
     };
     // clang-format on
-    for (const BreakCase& c : cases) {
-        TemporaryFolder folder;
-        ASSERT_EQ(mkfifo((folder / "LONG.ANS").c_str(), 0600), 0);
-        auto feed = [&](pid_t child) {
-            int fd = open((folder / "LONG.ANS").c_str(), O_WRONLY);
-            ASSERT_GE(fd, 0);
-            ASSERT_EQ(write(fd, c.beforeBreak.data(), c.beforeBreak.size()),
-                      static_cast<ssize_t>(c.beforeBreak.size()));
-            AwaitBlockedReader(child, fd);
-            kill(child, SIGINT);
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            if (!c.afterBreak.empty()) {
-                ssize_t ignored = write(fd, c.afterBreak.data(), c.afterBreak.size());
-                (void)ignored;
-            }
-            close(fd);
-        };
-        RunResult run = RunKelvoran({{"LONG.ANS"}, folder.path, ConsoleKind::Pipe, feed});
-        EXPECT_EQ(run.status, 255) << c.name;
-        EXPECT_EQ(run.console, banner + Header("LONG.ANS", "LONG.avt") + Marks(c.marksBefore) + "^C\r\n") << c.name;
-        EXPECT_EQ(run.output, "") << c.name;
-        std::string expected = c.destinationComplete ? ConvertBytes(c.beforeBreak).output : "";
-        EXPECT_EQ(ReadFile(folder / "LONG.avt"), expected) << c.name;
+    for (ConsoleKind kind : {ConsoleKind::Pipe, ConsoleKind::Terminal}) {
+        for (const BreakCase& c : cases) {
+            TemporaryFolder folder;
+            ASSERT_EQ(mkfifo((folder / "LONG.ANS").c_str(), 0600), 0);
+            auto feed = [&](pid_t child) {
+                int fd = open((folder / "LONG.ANS").c_str(), O_WRONLY);
+                ASSERT_GE(fd, 0);
+                ASSERT_EQ(write(fd, c.beforeBreak.data(), c.beforeBreak.size()),
+                          static_cast<ssize_t>(c.beforeBreak.size()));
+                AwaitBlockedReader(child, fd);
+                kill(child, SIGINT);
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                if (!c.afterBreak.empty()) {
+                    ssize_t ignored = write(fd, c.afterBreak.data(), c.afterBreak.size());
+                    (void)ignored;
+                }
+                close(fd);
+            };
+            RunResult run = RunKelvoran({{"LONG.ANS"}, folder.path, kind, feed});
+            EXPECT_EQ(run.status, 255) << c.name;
+            std::string console =
+                kind == ConsoleKind::Terminal
+                    ? colourBanner + ColourHeader("LONG.ANS", "LONG.avt") + Marks(c.marksBefore) + "^C\r\n\x1b[39m"
+                    : banner + Header("LONG.ANS", "LONG.avt") + Marks(c.marksBefore) + "^C\r\n";
+            EXPECT_EQ(run.console, console) << c.name;
+            EXPECT_EQ(run.output, "") << c.name;
+            std::string expected = c.destinationComplete ? ConvertBytes(c.beforeBreak).output : "";
+            EXPECT_EQ(ReadFile(folder / "LONG.avt"), expected) << c.name;
+        }
     }
 }
 
