@@ -148,3 +148,15 @@ TEST(ColourTranslator, NumbersUpTo255AreParameters) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ColourTranslator, UpdateAppliesResetFirstAndTheHighestColours) {
+    ColourState state{false, true, 31, 45};
+    UpdateColourState("\x1b[44;1;0;33;36m", state);
+    EXPECT_EQ(state, (ColourState{true, false, 36, 44}));
+    UpdateColourState("\x1b[m", state);
+    EXPECT_EQ(state, (ColourState{true, false, 36, 44}));
+}
+
+}  // namespace
