@@ -10,7 +10,8 @@ std::uint64_t LowBytes(std::uint64_t word, unsigned count) {
 }
 
 unsigned Slot(const ColourSequenceKey& key) {
-    return static_cast<unsigned>(((key.head * 0x9E3779B97F4A7C15ull) ^ (key.tail * 0xC2B2AE3D27D4EB4Full)) >> 56);
+    return static_cast<unsigned>(((key.head * 0x9E3779B97F4A7C15ull) ^ (key.tail * 0xC2B2AE3D27D4EB4Full)) >>
+                                 (64 - ColourSequenceCache::slotBits));
 }
 
 }  // namespace

@@ -14,7 +14,8 @@ struct ColourSequenceCache {
         std::uint64_t tail = 0;
         std::uint64_t parameters = 0;  // the parameters 0-63 it holds
     };
-    Entry entries[256];
+    static constexpr unsigned slotBits = 10;
+    Entry entries[1u << slotBits];
 };
 
 // The key of the sequence whose "[" is at bracket[-1]; reads 16 bytes from bracket.
