@@ -28,6 +28,18 @@ const std::uint8_t* FindTerminator(const std::uint8_t* from, const std::uint8_t*
     return nullptr;
 }
 
+// The first byte after p that differs from it, or end: eight bytes at a time,
+// since runs of blanks and blocks fill whole lines.
+const std::uint8_t* RunEnd(const std::uint8_t* p, const std::uint8_t* end) {
+    const std::uint64_t same = everyByte * *p;
+    const std::uint8_t* stop = p + 1;
+    for (; end - stop >= 8; stop += 8)
+        if (std::uint64_t differing = LoadEight(stop) ^ same)
+            return stop + static_cast<unsigned>(std::countr_zero(differing)) / 8;
+    while (stop < end && *stop == *p) ++stop;
+    return stop;
+}
+
 // SGR: select graphic rendition, from parameters already found.
 void WriteColour(Conversion& conversion, const ParameterSet& found, std::string_view sequence) {
     if (HoldsBlockingParameter(found)) {
@@ -91,8 +103,7 @@ bool ScanItem(Conversion& conversion, Scan& scan, const std::uint8_t* end) {
         scan.p = scan.copyFrom = letter + 1;
         return true;
     }
-    const std::uint8_t* stop = p + 1;
-    while (stop < end && *stop == *p) ++stop;
+    const std::uint8_t* stop = RunEnd(p, end);
     if (stop == end) return false;  // the run may go on in the next buffer
     auto count = static_cast<std::size_t>(stop - p);
     if (count >= 4) {
