@@ -59,7 +59,7 @@ struct Scan {
 // Copies the stretch up to the current byte. Most stretches between two
 // sequences are short: those take one fixed 16-byte copy, which may read and
 // write past the stretch but stays inside both buffers.
-void WriteCopied(Conversion& conversion, Scan& scan) {
+inline void WriteCopied(Conversion& conversion, Scan& scan) {
     auto size = static_cast<std::size_t>(scan.p - scan.copyFrom);
     if (size == 0) return;
     OutputWriter& writer = conversion.writer;
