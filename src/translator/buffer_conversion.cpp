@@ -18,8 +18,11 @@ constexpr std::ptrdiff_t scanMargin = longestSequence + 8;
 std::uint64_t EventFlags(const std::uint8_t* p) {
     std::uint64_t here = LoadEight(p);
     std::uint64_t next = LoadEight(p + 1);
-    return ZeroBytes(here ^ (everyByte * escape)) | ZeroBytes(next ^ (everyByte * endOfText)) |
-           ZeroBytes(here ^ next);
+    return ZeroBytes(here ^ (everyByte * escape)) | ZeroBytes(next ^ (everyByte * endOfText)) | ZeroBytes(here ^ next);
+}
+
+std::string_view Bytes(const std::uint8_t* from, const std::uint8_t* to) {
+    return std::string_view(reinterpret_cast<const char*>(from), static_cast<std::size_t>(to - from));
 }
 
 const std::uint8_t* FindTerminator(const std::uint8_t* from, const std::uint8_t* to) {
@@ -69,8 +72,7 @@ inline void WriteCopied(Conversion& conversion, Scan& scan) {
         writer.length += size;
         return;
     }
-    WriteBytes(conversion.writer,
-               std::string_view(reinterpret_cast<const char*>(scan.copyFrom), static_cast<std::size_t>(scan.p - scan.copyFrom)));
+    WriteBytes(writer, Bytes(scan.copyFrom, scan.p));
 }
 
 // Handles the sequence or run at the current byte when it lies whole in the
@@ -85,11 +87,12 @@ bool ScanItem(Conversion& conversion, Scan& scan, const std::uint8_t* end) {
         const std::uint8_t* letter = p + 1 + key.length;
         if (!LookUpColourSequence(conversion.colourSequences, key, found)) {
             letter = ScanPlainColourSequence(p + 2, p + longestSequence, found);
-            if (letter < p + longestSequence && *letter == 'm') StoreColourSequence(conversion.colourSequences, key, found);
+            if (letter < p + longestSequence && *letter == 'm')
+                StoreColourSequence(conversion.colourSequences, key, found);
         }
         if (letter < p + longestSequence && *letter == 'm') {
             WriteCopied(conversion, scan);
-            WriteColour(conversion, found, std::string_view(reinterpret_cast<const char*>(p), static_cast<std::size_t>(letter + 1 - p)));
+            WriteColour(conversion, found, Bytes(p, letter + 1));
             scan.p = scan.copyFrom = letter + 1;
             return true;
         }
@@ -98,7 +101,7 @@ bool ScanItem(Conversion& conversion, Scan& scan, const std::uint8_t* end) {
         const std::uint8_t* letter = FindTerminator(p + 1, p + longestSequence);
         if (letter == nullptr) return false;  // too long to collect
         WriteCopied(conversion, scan);
-        WriteTranslation(conversion, std::string_view(reinterpret_cast<const char*>(p), static_cast<std::size_t>(letter + 1 - p)));
+        WriteTranslation(conversion, Bytes(p, letter + 1));
         if (EarnsMark(*letter)) WriteMark(conversion.console);
         scan.p = scan.copyFrom = letter + 1;
         return true;
