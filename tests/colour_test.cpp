@@ -87,6 +87,7 @@ TEST(ColourTranslator, EveryStateHasItsOwnAttribute) {
                 auto attribute = static_cast<unsigned char>(code[2]);
                 EXPECT_FALSE(seen[attribute]);
                 seen[attribute] = true;
+                EXPECT_EQ(StateOfAttribute(attribute), state);
             }
 }
 

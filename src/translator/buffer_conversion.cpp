@@ -43,21 +43,22 @@ const std::uint8_t* RunEnd(const std::uint8_t* p, const std::uint8_t* end) {
     return stop;
 }
 
-// SGR: select graphic rendition, from parameters already found.
-void WriteColour(Conversion& conversion, const ParameterSet& found, std::string_view sequence) {
-    if (HoldsBlockingParameter(found)) {
-        WriteBytes(conversion.writer, sequence);
-    } else {
-        ApplyColourParameters(found, conversion.colours);
-        WriteCode(conversion.writer, 0x16, 0x01, AttributeByte(conversion.colours));  // set attribute
-    }
-    WriteMark(conversion.console);
-}
-
 struct Scan {
     const std::uint8_t* p;         // the current byte
     const std::uint8_t* copyFrom;  // start of the stretch copied unchanged so far
+    std::uint8_t attribute;        // the colour state, kept as its attribute byte
 };
+
+// SGR: select graphic rendition, with its change to the attribute known.
+void WriteColour(Conversion& conversion, Scan& scan, const AttributeChange& change, std::string_view sequence) {
+    if (change.blocked) {
+        WriteBytes(conversion.writer, sequence);
+    } else {
+        scan.attribute = ChangedAttribute(change, scan.attribute);
+        WriteCode(conversion.writer, 0x16, 0x01, scan.attribute);  // set attribute
+    }
+    WriteMark(conversion.console);
+}
 
 // Copies the stretch up to the current byte. Most stretches between two
 // sequences are short: those take one fixed 16-byte copy, which may read and
@@ -82,17 +83,19 @@ bool ScanItem(Conversion& conversion, Scan& scan, const std::uint8_t* end) {
     if (p[1] == endOfText) return false;  // the conversion ends here
     if (p[0] == escape && p[1] == '[') {
         // The common colour sequence: seen before, or its parameters read while its end is found.
-        ParameterSet found;
+        AttributeChange change;
         ColourSequenceKey key = MakeColourSequenceKey(p + 2);
         const std::uint8_t* letter = p + 1 + key.length;
-        if (!LookUpColourSequence(conversion.colourSequences, key, found)) {
+        if (!LookUpColourSequence(conversion.colourSequences, key, change)) {
+            ParameterSet found;
             letter = ScanPlainColourSequence(p + 2, p + longestSequence, found);
+            change = ColourChange(found);
             if (letter < p + longestSequence && *letter == 'm')
-                StoreColourSequence(conversion.colourSequences, key, found);
+                StoreColourSequence(conversion.colourSequences, key, change);
         }
         if (letter < p + longestSequence && *letter == 'm') {
             WriteCopied(conversion, scan);
-            WriteColour(conversion, found, Bytes(p, letter + 1));
+            WriteColour(conversion, scan, change, Bytes(p, letter + 1));
             scan.p = scan.copyFrom = letter + 1;
             return true;
         }
@@ -101,7 +104,9 @@ bool ScanItem(Conversion& conversion, Scan& scan, const std::uint8_t* end) {
         const std::uint8_t* letter = FindTerminator(p + 1, p + longestSequence);
         if (letter == nullptr) return false;  // too long to collect
         WriteCopied(conversion, scan);
+        conversion.colours = StateOfAttribute(scan.attribute);
         WriteTranslation(conversion, Bytes(p, letter + 1));
+        scan.attribute = AttributeByte(conversion.colours);
         if (EarnsMark(*letter)) WriteMark(conversion.console);
         scan.p = scan.copyFrom = letter + 1;
         return true;
@@ -126,7 +131,7 @@ void ConvertInBuffer(Conversion& conversion, std::uint8_t& current) {
     if (reader.position == 0) return;  // the current byte is not in the buffer
     const std::uint8_t* base = reader.buffer.data();
     const std::uint8_t* end = base + reader.length;
-    Scan scan{base + reader.position - 1, base + reader.position - 1};
+    Scan scan{base + reader.position - 1, base + reader.position - 1, AttributeByte(conversion.colours)};
     while (end - scan.p > scanMargin) {
         std::uint64_t events = EventFlags(scan.p);
         if (events == 0) {
@@ -137,6 +142,7 @@ void ConvertInBuffer(Conversion& conversion, std::uint8_t& current) {
         if (end - scan.p <= scanMargin || !ScanItem(conversion, scan, end)) break;
     }
     WriteCopied(conversion, scan);
+    conversion.colours = StateOfAttribute(scan.attribute);
     reader.position = static_cast<std::size_t>(scan.p + 1 - base);
     current = *scan.p;
 }

@@ -7,6 +7,7 @@ namespace {
 
 // PC palette value of each ANSI colour offset: black red green yellow blue
 // magenta cyan white become black blue green cyan red magenta brown grey.
+// The mapping is its own inverse.
 constexpr unsigned pcColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 }  // namespace
@@ -18,15 +19,33 @@ bool HoldsBlockingParameter(const ParameterSet& found) {
     return (found.words[0] & blocking) != 0;
 }
 
+// The steps in their fixed order, whatever the order of the parameters: reset,
+// bold, blink, then the highest foreground and the highest background.
+AttributeChange ColourChange(const ParameterSet& found) {
+    AttributeChange change;
+    change.blocked = HoldsBlockingParameter(found);
+    if (found.Has(0)) change = {0x00, 0x07, change.blocked};
+    if (found.Has(1)) change.set |= 0x08;
+    if (found.Has(5)) change.set |= 0x80;
+    if (unsigned foregrounds = found.EightFrom(30)) {
+        change.keep &= 0xF8;
+        change.set = static_cast<std::uint8_t>((change.set & 0xF8) | pcColour[std::bit_width(foregrounds) - 1]);
+    }
+    if (unsigned backgrounds = found.EightFrom(40)) {
+        change.keep &= 0x8F;
+        change.set = static_cast<std::uint8_t>((change.set & 0x8F) | pcColour[std::bit_width(backgrounds) - 1] << 4);
+    }
+    return change;
+}
+
 void ApplyColourParameters(const ParameterSet& found, ColourState& state) {
-    if (found.Has(0)) state = ColourState{};
-    if (found.Has(1)) state.bold = true;
-    if (found.Has(5)) state.blink = true;
-    // Of several colours in one sequence the highest number wins.
-    if (unsigned foregrounds = found.EightFrom(30))
-        state.foreground = static_cast<std::uint8_t>(30 + std::bit_width(foregrounds) - 1);
-    if (unsigned backgrounds = found.EightFrom(40))
-        state.background = static_cast<std::uint8_t>(40 + std::bit_width(backgrounds) - 1);
+    state = StateOfAttribute(ChangedAttribute(ColourChange(found), AttributeByte(state)));
+}
+
+ColourState StateOfAttribute(std::uint8_t attribute) {
+    return ColourState{(attribute & 0x08) != 0, (attribute & 0x80) != 0,
+                       static_cast<std::uint8_t>(30 + pcColour[attribute & 7]),
+                       static_cast<std::uint8_t>(40 + pcColour[(attribute >> 4) & 7])};
 }
 
 std::uint8_t AttributeByte(const ColourState& state) {

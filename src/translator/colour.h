@@ -15,7 +15,22 @@ bool HasParameter(std::string_view sequence, int n);
 void UpdateColourState(std::string_view sequence, ColourState& state);
 std::string AttributeCode(const ColourState& state);
 
+// What a sequence's parameters do to the attribute byte, as one step:
+// attribute := (attribute & keep) | set. Blocked sequences change nothing.
+struct AttributeChange {
+    std::uint8_t keep = 0xFF;
+    std::uint8_t set = 0;
+    bool blocked = false;
+};
+
+inline std::uint8_t ChangedAttribute(const AttributeChange& change, std::uint8_t attribute) {
+    return static_cast<std::uint8_t>((attribute & change.keep) | change.set);
+}
+
 // The steps of the translation, for a caller that has found the parameters itself.
 bool HoldsBlockingParameter(const ParameterSet& found);
+AttributeChange ColourChange(const ParameterSet& found);
 void ApplyColourParameters(const ParameterSet& found, ColourState& state);
 std::uint8_t AttributeByte(const ColourState& state);
+// The colour state whose attribute byte this is: every state has its own.
+ColourState StateOfAttribute(std::uint8_t attribute);

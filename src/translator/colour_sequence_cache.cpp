@@ -33,14 +33,14 @@ ColourSequenceKey MakeColourSequenceKey(const std::uint8_t* bracket) {
 
 // Padding is zero and the stored key's "m" is not: equal words mean the
 // same bytes up to the same first "m".
-bool LookUpColourSequence(const ColourSequenceCache& cache, const ColourSequenceKey& key, ParameterSet& found) {
+bool LookUpColourSequence(const ColourSequenceCache& cache, const ColourSequenceKey& key, AttributeChange& change) {
     const ColourSequenceCache::Entry& entry = cache.entries[Slot(key)];
     if (key.length == 0 || entry.head != key.head || entry.tail != key.tail) return false;
-    found.words[0] = entry.parameters;
+    change = entry.change;
     return true;
 }
 
-void StoreColourSequence(ColourSequenceCache& cache, const ColourSequenceKey& key, const ParameterSet& found) {
+void StoreColourSequence(ColourSequenceCache& cache, const ColourSequenceKey& key, const AttributeChange& change) {
     if (key.length == 0) return;
-    cache.entries[Slot(key)] = {key.head, key.tail, found.words[0]};
+    cache.entries[Slot(key)] = {key.head, key.tail, change};
 }
