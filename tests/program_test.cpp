@@ -118,6 +118,10 @@ TEST(Program, BundledSampleMatchesTheInMemoryConversion) {
     EXPECT_EQ(run.console, banner + Header("studio.ans", "studio.avt") + Marks(expected.marks) + completion);
 }
 
+TEST(Program, BundledConversionIsUpToDate) {
+    EXPECT_EQ(ReadFile(KELVORAN_EXAMPLES "/studio.avt"), ConvertBytes(ReadFile(KELVORAN_EXAMPLES "/studio.ans")).output);
+}
+
 TEST(Program, UserErrorsTouchNoFile) {
     struct ErrorCase {
         const char* name;
