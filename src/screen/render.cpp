@@ -7,11 +7,13 @@ namespace {
 // ANSI colour digit of each PC palette value.
 constexpr char ansiDigit[8] = {'0', '4', '2', '6', '1', '5', '3', '7'};
 
+// The bold bit brightens the foreground; the blink bit brightens the
+// background instead of blinking, as art is usually meant to be seen.
 std::string ColourSequence(std::uint8_t attribute) {
     std::string sequence = "\x1b[0;";
     sequence += (attribute & 0x08) ? "9" : "3";
     sequence += ansiDigit[attribute & 7];
-    sequence += ";4";
+    sequence += (attribute & 0x80) ? ";10" : ";4";
     sequence += ansiDigit[(attribute >> 4) & 7];
     sequence += 'm';
     return sequence;
@@ -25,12 +27,11 @@ std::string RenderScreen(const Screen& screen) {
     for (int row = 0; row < rows; ++row) {
         int end = screenColumns;
         while (end > 0 && CellAt(screen, row, end - 1) == Cell{}) --end;
-        int shown = -1;  // blink is not shown, so it needs no sequence of its own
+        int shown = -1;
         for (int column = 0; column < end; ++column) {
             Cell cell = CellAt(screen, row, column);
-            int visible = cell.attribute & 0x7F;
-            if (visible != shown) text += ColourSequence(static_cast<std::uint8_t>(visible));
-            shown = visible;
+            if (cell.attribute != shown) text += ColourSequence(cell.attribute);
+            shown = cell.attribute;
             text += GlyphUtf8(cell.character);
         }
         text += "\x1b[0m\n";
