@@ -1,5 +1,7 @@
 #include "translator/colour_sequence_cache.h"
 
+#include <utility>
+
 #include "translator/buffer_scan.h"
 
 namespace {
@@ -9,9 +11,14 @@ std::uint64_t LowBytes(std::uint64_t word, unsigned count) {
     return count >= 8 ? word : word & ((std::uint64_t{1} << (8 * count)) - 1);
 }
 
-unsigned Slot(const ColourSequenceKey& key) {
-    return static_cast<unsigned>(((key.head * 0x9E3779B97F4A7C15ull) ^ (key.tail * 0xC2B2AE3D27D4EB4Full)) >>
-                                 (64 - ColourSequenceCache::slotBits));
+ColourSequenceCache::Entry* Set(ColourSequenceCache& cache, const ColourSequenceKey& key) {
+    auto index = ((key.head * 0x9E3779B97F4A7C15ull) ^ (key.tail * 0xC2B2AE3D27D4EB4Full)) >>
+                 (64 - ColourSequenceCache::setBits);
+    return cache.sets[index];
+}
+
+bool Holds(const ColourSequenceCache::Entry& entry, const ColourSequenceKey& key) {
+    return entry.head == key.head && entry.tail == key.tail;
 }
 
 }  // namespace
@@ -33,14 +40,20 @@ ColourSequenceKey MakeColourSequenceKey(const std::uint8_t* bracket) {
 
 // Padding is zero and the stored key's "m" is not: equal words mean the
 // same bytes up to the same first "m".
-bool LookUpColourSequence(const ColourSequenceCache& cache, const ColourSequenceKey& key, AttributeChange& change) {
-    const ColourSequenceCache::Entry& entry = cache.entries[Slot(key)];
-    if (key.length == 0 || entry.head != key.head || entry.tail != key.tail) return false;
-    change = entry.change;
+bool LookUpColourSequence(ColourSequenceCache& cache, const ColourSequenceKey& key, AttributeChange& change) {
+    if (key.length == 0) return false;
+    ColourSequenceCache::Entry* set = Set(cache, key);
+    if (!Holds(set[0], key)) {
+        if (!Holds(set[1], key)) return false;
+        std::swap(set[0], set[1]);
+    }
+    change = set[0].change;
     return true;
 }
 
 void StoreColourSequence(ColourSequenceCache& cache, const ColourSequenceKey& key, const AttributeChange& change) {
     if (key.length == 0) return;
-    cache.entries[Slot(key)] = {key.head, key.tail, change};
+    ColourSequenceCache::Entry* set = Set(cache, key);
+    set[1] = set[0];
+    set[0] = {key.head, key.tail, change};
 }

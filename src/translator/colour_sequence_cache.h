@@ -5,17 +5,18 @@
 #include "translator/colour.h"
 
 // Screens use a handful of colour sequences over and over; what those read
-// once do to the attribute is looked up by the sequence's bytes. Only sequences of the
-// plain form ESC [ digits-and-semicolons m of at most 16 bytes after the "["
-// are kept, keyed by those bytes, so a hit means the very same sequence.
+// once do to the attribute is looked up by the sequence's bytes. Only
+// sequences of the plain form ESC [ digits-and-semicolons m of at most 16
+// bytes after the "[" are kept, keyed by those bytes, so a hit means the very
+// same sequence. Two sequences share each set, the one used last first.
 struct ColourSequenceCache {
     struct Entry {
         std::uint64_t head = 0;  // the bytes after "[", "m" included, zero-padded
         std::uint64_t tail = 0;
         AttributeChange change;
     };
-    static constexpr unsigned slotBits = 10;
-    Entry entries[1u << slotBits];
+    static constexpr unsigned setBits = 9;
+    Entry sets[1u << setBits][2];
 };
 
 // The key of the sequence whose "[" is at bracket[-1]; reads 16 bytes from bracket.
@@ -27,5 +28,5 @@ struct ColourSequenceKey {
 
 ColourSequenceKey MakeColourSequenceKey(const std::uint8_t* bracket);
 // True, with its change, when the sequence was stored before.
-bool LookUpColourSequence(const ColourSequenceCache& cache, const ColourSequenceKey& key, AttributeChange& change);
+bool LookUpColourSequence(ColourSequenceCache& cache, const ColourSequenceKey& key, AttributeChange& change);
 void StoreColourSequence(ColourSequenceCache& cache, const ColourSequenceKey& key, const AttributeChange& change);
