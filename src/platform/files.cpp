@@ -31,12 +31,18 @@ int ReadSource(SourceFile& file, std::uint8_t* buffer, std::size_t capacity, std
     return 0;
 }
 
-int CloseSource(SourceFile& file) {
+namespace {
+
+int CloseDescriptor(int& fd) {
     // Linux releases the descriptor even when close reports EINTR.
-    int result = close(file.fd) == 0 || errno == EINTR ? 0 : errno;
-    file.fd = -1;
+    int result = close(fd) == 0 || errno == EINTR ? 0 : errno;
+    fd = -1;
     return result;
 }
+
+}  // namespace
+
+int CloseSource(SourceFile& file) { return CloseDescriptor(file.fd); }
 
 int CreateDestination(const std::string& name, DestinationFile& file) {
     int fd;
@@ -65,11 +71,7 @@ int WriteDestination(DestinationFile& file, const std::uint8_t* data, std::size_
     return WriteAllBytes(file.fd, data, size);
 }
 
-int CloseDestination(DestinationFile& file) {
-    int result = close(file.fd) == 0 || errno == EINTR ? 0 : errno;
-    file.fd = -1;
-    return result;
-}
+int CloseDestination(DestinationFile& file) { return CloseDescriptor(file.fd); }
 
 bool SameExistingFile(const std::string& first, const std::string& second) {
     struct stat a, b;

@@ -76,24 +76,28 @@ inline void WriteCopied(Conversion& conversion, Scan& scan) {
     WriteBytes(writer, Bytes(scan.copyFrom, scan.p));
 }
 
+// The letter of the common colour sequence ESC [ digits-and-semicolons m at p,
+// with its change to the attribute: seen before, or read while its end is
+// found. Null for any other sequence.
+const std::uint8_t* PlainColourSequence(Conversion& conversion, const std::uint8_t* p, AttributeChange& change) {
+    ColourSequenceKey key = MakeColourSequenceKey(p + 2);
+    if (LookUpColourSequence(conversion.colourSequences, key, change)) return p + 1 + key.length;
+    ParameterSet found;
+    const std::uint8_t* letter = ScanPlainColourSequence(p + 2, p + longestSequence, found);
+    if (letter == p + longestSequence || *letter != 'm') return nullptr;
+    change = ColourChange(found);
+    StoreColourSequence(conversion.colourSequences, key, change);
+    return letter;
+}
+
 // Handles the sequence or run at the current byte when it lies whole in the
 // buffer; false when the byte-at-a-time loop must take it.
 bool ScanItem(Conversion& conversion, Scan& scan, const std::uint8_t* end) {
     const std::uint8_t* p = scan.p;
     if (p[1] == endOfText) return false;  // the conversion ends here
+    AttributeChange change;
     if (p[0] == escape && p[1] == '[') {
-        // The common colour sequence: seen before, or its parameters read while its end is found.
-        AttributeChange change;
-        ColourSequenceKey key = MakeColourSequenceKey(p + 2);
-        const std::uint8_t* letter = p + 1 + key.length;
-        if (!LookUpColourSequence(conversion.colourSequences, key, change)) {
-            ParameterSet found;
-            letter = ScanPlainColourSequence(p + 2, p + longestSequence, found);
-            change = ColourChange(found);
-            if (letter < p + longestSequence && *letter == 'm')
-                StoreColourSequence(conversion.colourSequences, key, change);
-        }
-        if (letter < p + longestSequence && *letter == 'm') {
+        if (const std::uint8_t* letter = PlainColourSequence(conversion, p, change)) {
             WriteCopied(conversion, scan);
             WriteColour(conversion, scan, change, Bytes(p, letter + 1));
             scan.p = scan.copyFrom = letter + 1;
@@ -105,9 +109,8 @@ bool ScanItem(Conversion& conversion, Scan& scan, const std::uint8_t* end) {
         if (letter == nullptr) return false;  // too long to collect
         WriteCopied(conversion, scan);
         conversion.colours = StateOfAttribute(scan.attribute);
-        WriteTranslation(conversion, Bytes(p, letter + 1));
+        WriteSequence(conversion, Bytes(p, letter + 1));
         scan.attribute = AttributeByte(conversion.colours);
-        if (EarnsMark(*letter)) WriteMark(conversion.console);
         scan.p = scan.copyFrom = letter + 1;
         return true;
     }

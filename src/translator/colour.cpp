@@ -10,14 +10,18 @@ namespace {
 // The mapping is its own inverse.
 constexpr unsigned pcColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-}  // namespace
-
 bool HoldsBlockingParameter(const ParameterSet& found) {
     // Faint, italic, underline, rapid blink, reverse and concealed have no
     // place in a PC text attribute.
     constexpr unsigned blocking = 1u << 2 | 1u << 3 | 1u << 4 | 1u << 6 | 1u << 7 | 1u << 8;
     return (found.words[0] & blocking) != 0;
 }
+
+void ApplyColourParameters(const ParameterSet& found, ColourState& state) {
+    state = StateOfAttribute(ChangedAttribute(ColourChange(found), AttributeByte(state)));
+}
+
+}  // namespace
 
 // The steps in their fixed order, whatever the order of the parameters: reset,
 // bold, blink, then the highest foreground and the highest background.
@@ -36,10 +40,6 @@ AttributeChange ColourChange(const ParameterSet& found) {
         change.set = static_cast<std::uint8_t>((change.set & 0x8F) | pcColour[std::bit_width(backgrounds) - 1] << 4);
     }
     return change;
-}
-
-void ApplyColourParameters(const ParameterSet& found, ColourState& state) {
-    state = StateOfAttribute(ChangedAttribute(ColourChange(found), AttributeByte(state)));
 }
 
 ColourState StateOfAttribute(std::uint8_t attribute) {

@@ -28,9 +28,7 @@ inline std::uint8_t ChangedAttribute(const AttributeChange& change, std::uint8_t
 }
 
 // The steps of the translation, for a caller that has found the parameters itself.
-bool HoldsBlockingParameter(const ParameterSet& found);
 AttributeChange ColourChange(const ParameterSet& found);
-void ApplyColourParameters(const ParameterSet& found, ColourState& state);
 std::uint8_t AttributeByte(const ColourState& state);
 // The colour state whose attribute byte this is: every state has its own.
 ColourState StateOfAttribute(std::uint8_t attribute);

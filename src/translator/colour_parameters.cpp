@@ -4,20 +4,6 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// A parameter's text: digits with no leading zero (or the single digit 0),
-// worth at most 255.
-struct DigitField {
-    unsigned value = 0;
-    unsigned digits = 0;
-    bool leadingZero = false;
-
-    void Add(unsigned digit) {
-        if (digits++ == 0) leadingZero = digit == 0;
-        if (value <= 255) value = value * 10 + digit;
-    }
-    bool IsParameter() const { return digits > 0 && value <= 255 && !(leadingZero && digits > 1); }
-};
-
 // The field's digits as a parameter, when they are one: one to three digits
 // with no leading zero (or the single digit 0), worth at most 255.
 void AddField(const std::uint8_t* digits, const std::uint8_t* end, ParameterSet& found) {
@@ -34,13 +20,13 @@ void AddField(const std::uint8_t* digits, const std::uint8_t* end, ParameterSet&
 // matches n's text exactly or not at all; "m" or ";" must follow.
 ParameterSet FindParameters(std::string_view sequence) {
     ParameterSet found;
+    auto bytes = reinterpret_cast<const std::uint8_t*>(sequence.data());
     std::size_t size = sequence.size();
     for (std::size_t i = 0; i < size; ++i) {
         if (sequence[i] != '[' && sequence[i] != ';') continue;
-        DigitField field;
         std::size_t end = i + 1;
-        for (; end < size && IsDigit(sequence[end]); ++end) field.Add(static_cast<unsigned>(sequence[end] - '0'));
-        if (end < size && (sequence[end] == 'm' || sequence[end] == ';') && field.IsParameter()) found.Set(field.value);
+        while (end < size && IsDigit(sequence[end])) ++end;
+        if (end < size && (sequence[end] == 'm' || sequence[end] == ';')) AddField(bytes + i + 1, bytes + end, found);
     }
     return found;
 }

@@ -21,8 +21,9 @@ struct Conversion {
     ColourSequenceCache colourSequences;
 };
 
-// Writes what the sequence's translator returns, or the sequence itself.
-void WriteTranslation(Conversion& conversion, std::string_view sequence);
+// Writes what the complete sequence's translator returns, or the sequence
+// itself, and counts its mark when its letter earns one.
+void WriteSequence(Conversion& conversion, std::string_view sequence);
 // Writes a run of count equal bytes: repeat codes, or the bytes themselves.
 void WriteRun(Conversion& conversion, std::uint8_t byte, std::size_t count);
 // Converts from the reader's buffer as far as it holds whole items, leaving

@@ -1,6 +1,7 @@
 #include "translator/colour.h"
 #include "translator/conversion.h"
 #include "translator/cursor.h"
+#include "translator/sequence_letters.h"
 
 namespace {
 
@@ -25,6 +26,8 @@ void WriteRun(Conversion& conversion, std::uint8_t byte, std::size_t count) {
     for (; count > 0; --count) WriteByte(conversion.writer, byte);
 }
 
+namespace {
+
 void WriteTranslation(Conversion& conversion, std::string_view sequence) {
     switch (sequence.back()) {
         case 'm':  // SGR: select graphic rendition
@@ -46,4 +49,11 @@ void WriteTranslation(Conversion& conversion, std::string_view sequence) {
             WriteBytes(conversion.writer, sequence);
             break;
     }
+}
+
+}  // namespace
+
+void WriteSequence(Conversion& conversion, std::string_view sequence) {
+    WriteTranslation(conversion, sequence);
+    if (EarnsMark(static_cast<std::uint8_t>(sequence.back()))) WriteMark(conversion.console);
 }

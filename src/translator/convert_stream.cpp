@@ -35,8 +35,7 @@ std::uint8_t HandleSequence(Conversion& conversion) {
         if (IsTerminator(byte)) break;
         if (sequence.size() == longestSequence) return CopyOverlongSequence(conversion);
     }
-    WriteTranslation(conversion, sequence);
-    if (EarnsMark(static_cast<std::uint8_t>(sequence.back()))) WriteMark(conversion.console);
+    WriteSequence(conversion, sequence);
     return Read(conversion.reader);
 }
 
