@@ -61,11 +61,10 @@ void WriteColour(Conversion& conversion, Scan& scan, const AttributeChange& chan
 }
 
 // Copies the stretch up to the current byte. Most stretches between two
-// sequences are short: those take one fixed 16-byte copy, which may read and
-// write past the stretch but stays inside both buffers.
+// sequences are short or empty: those take one fixed 16-byte copy, which may
+// read and write past the stretch but stays inside both buffers.
 inline void WriteCopied(Conversion& conversion, Scan& scan) {
     auto size = static_cast<std::size_t>(scan.p - scan.copyFrom);
-    if (size == 0) return;
     OutputWriter& writer = conversion.writer;
     const std::vector<std::uint8_t>& input = conversion.reader.buffer;
     if (size <= 16 && writer.length + 16 <= writer.buffer.size() && scan.copyFrom + 16 <= input.data() + input.size()) {

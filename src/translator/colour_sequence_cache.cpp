@@ -1,59 +1,58 @@
 #include "translator/colour_sequence_cache.h"
 
-#include <utility>
+#include <bit>
 
 #include "translator/buffer_scan.h"
 
 namespace {
 
-// Keeps the lowest count bytes of word (count 0-8).
-std::uint64_t LowBytes(std::uint64_t word, unsigned count) {
-    return count >= 8 ? word : word & ((std::uint64_t{1} << (8 * count)) - 1);
-}
+std::uint64_t LowestFlag(std::uint64_t flags) { return flags & (~flags + 1); }
 
-ColourSequenceCache::Entry* Set(ColourSequenceCache& cache, const ColourSequenceKey& key) {
+// Every byte up to and including the flagged one; all bytes when none is.
+std::uint64_t ThroughFlag(std::uint64_t flag) { return (flag << 1) - 1; }
+
+ColourSequenceCache::Set& SetOf(ColourSequenceCache& cache, const ColourSequenceKey& key) {
     auto index = ((key.head * 0x9E3779B97F4A7C15ull) ^ (key.tail * 0xC2B2AE3D27D4EB4Full)) >>
                  (64 - ColourSequenceCache::setBits);
     return cache.sets[index];
 }
 
-bool Holds(const ColourSequenceCache::Entry& entry, const ColourSequenceKey& key) {
-    return entry.head == key.head && entry.tail == key.tail;
-}
-
 }  // namespace
 
+// Branch-free: whether the "m" lies in the first eight bytes or the next is
+// as good as random.
 ColourSequenceKey MakeColourSequenceKey(const std::uint8_t* bracket) {
     std::uint64_t head = LoadEight(bracket);
     std::uint64_t tail = LoadEight(bracket + 8);
+    std::uint64_t inHead = LowestFlag(ZeroBytes(head ^ (everyByte * 'm')));
+    std::uint64_t tailUsed = std::uint64_t{inHead == 0} * ~std::uint64_t{0};
+    std::uint64_t inTail = LowestFlag(ZeroBytes(tail ^ (everyByte * 'm'))) & tailUsed;
     ColourSequenceKey key;
-    if (std::uint64_t m = ZeroBytes(head ^ (everyByte * 'm'))) {
-        key.length = FirstFlagged(m) + 1;
-        key.head = LowBytes(head, key.length);
-    } else if (std::uint64_t m = ZeroBytes(tail ^ (everyByte * 'm'))) {
-        key.length = 8 + FirstFlagged(m) + 1;
-        key.head = head;
-        key.tail = LowBytes(tail, key.length - 8);
-    }
+    key.head = head & ThroughFlag(inHead);
+    key.tail = tail & ThroughFlag(inTail) & tailUsed;
+    key.length = (inHead | inTail) == 0 ? 0
+                                        : static_cast<unsigned>(std::countr_zero(inHead | inTail)) / 8 + 1 +
+                                              (8 & static_cast<unsigned>(tailUsed));
     return key;
 }
 
 // Padding is zero and the stored key's "m" is not: equal words mean the
 // same bytes up to the same first "m".
 bool LookUpColourSequence(ColourSequenceCache& cache, const ColourSequenceKey& key, AttributeChange& change) {
-    if (key.length == 0) return false;
-    ColourSequenceCache::Entry* set = Set(cache, key);
-    if (!Holds(set[0], key)) {
-        if (!Holds(set[1], key)) return false;
-        std::swap(set[0], set[1]);
-    }
-    change = set[0].change;
-    return true;
+    ColourSequenceCache::Set& set = SetOf(cache, key);
+    bool first = ((set.heads[0] ^ key.head) | (set.tails[0] ^ key.tail)) == 0;
+    bool second = ((set.heads[1] ^ key.head) | (set.tails[1] ^ key.tail)) == 0;
+    change = set.changes[second];
+    set.lastUsed = static_cast<std::uint8_t>(second | (set.lastUsed & !first));
+    return (first | second) & (key.length != 0);
 }
 
 void StoreColourSequence(ColourSequenceCache& cache, const ColourSequenceKey& key, const AttributeChange& change) {
     if (key.length == 0) return;
-    ColourSequenceCache::Entry* set = Set(cache, key);
-    set[1] = set[0];
-    set[0] = {key.head, key.tail, change};
+    ColourSequenceCache::Set& set = SetOf(cache, key);
+    unsigned way = set.lastUsed ^ 1u;
+    set.heads[way] = key.head;
+    set.tails[way] = key.tail;
+    set.changes[way] = change;
+    set.lastUsed = static_cast<std::uint8_t>(way);
 }
