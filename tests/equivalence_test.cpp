@@ -47,6 +47,21 @@ TEST(Equivalence, GeneratedArtMatchesThePlainModelAtEveryRefillSize) {
     }
 }
 
+// A pair of equal bytes is no event for the scan, but the plain loop reads it
+// as one run: wherever the scan hands over to the plain loop, at a 0x1A or at
+// the end of a buffer, it must not do so between the two.
+TEST(Equivalence, ShortRunBeforeTheEndMarkerMatchesThePlainModelAtEveryOffset) {
+    std::string filler;
+    while (filler.size() < 2000) filler += "abc";
+    for (std::size_t offset = 600; offset < 1030; ++offset) {
+        std::string input = filler.substr(0, offset) + "xx\x1a" + "yz" + filler;
+        Converted expected = ReferenceConversion(input);
+        Converted converted = ConvertBytes(input, 1024);
+        ASSERT_TRUE(converted.output == expected.output) << "offset " << offset;
+        ASSERT_EQ(converted.marks, expected.marks) << "offset " << offset;
+    }
+}
+
 // Random bytes weighted towards what the loop treats specially: ESC, 0x1A,
 // terminators, parameters, long runs and very long sequences.
 std::string RandomTricky(std::mt19937& random) {

@@ -8,17 +8,20 @@
 namespace {
 
 // Room the buffer must have behind the current byte for the scan below to
-// finish any item it starts: a whole sequence and the byte after it, or one
-// word read past the current byte.
-constexpr std::ptrdiff_t scanMargin = longestSequence + 8;
+// finish any item it starts: a whole sequence and the byte after it, or the
+// words read from the three bytes after the current one.
+constexpr std::ptrdiff_t scanMargin = longestSequence + 11;
 
 // Flags every one of eight positions from p where the byte-at-a-time loop
-// would do more than copy one byte: an ESC, a 0x1A next (the end test), or
-// a byte equal to the next one (a run).
+// would do more than copy bytes: an ESC, a 0x1A next (the end test), or four
+// equal bytes (a run that becomes a repeat code). Shorter runs are copied
+// like any other bytes, so they are not events; a run of four or more is
+// flagged first at its own start, since the byte before it differs.
 std::uint64_t EventFlags(const std::uint8_t* p) {
     std::uint64_t here = LoadEight(p);
     std::uint64_t next = LoadEight(p + 1);
-    return ZeroBytes(here ^ (everyByte * escape)) | ZeroBytes(next ^ (everyByte * endOfText)) | ZeroBytes(here ^ next);
+    std::uint64_t unequal = (here ^ next) | (next ^ LoadEight(p + 2)) | (LoadEight(p + 2) ^ LoadEight(p + 3));
+    return ZeroBytes(here ^ (everyByte * escape)) | ZeroBytes(next ^ (everyByte * endOfText)) | ZeroBytes(unequal);
 }
 
 std::string_view Bytes(const std::uint8_t* from, const std::uint8_t* to) {
@@ -29,6 +32,14 @@ const std::uint8_t* FindTerminator(const std::uint8_t* from, const std::uint8_t*
     for (; from < to; ++from)
         if (IsTerminator(*from)) return from;
     return nullptr;
+}
+
+// Where the byte-at-a-time loop, which reads runs whole, stands when the scan
+// stops at p: the start of the bytes equal to *p from an item's end at from.
+// The scan can stop inside a short run, which is no event of its own.
+const std::uint8_t* RunStart(const std::uint8_t* from, const std::uint8_t* p) {
+    while (p > from && p[-1] == *p) --p;
+    return p;
 }
 
 // The first byte after p that differs from it, or end: eight bytes at a time,
@@ -43,36 +54,101 @@ const std::uint8_t* RunEnd(const std::uint8_t* p, const std::uint8_t* end) {
     return stop;
 }
 
+// Where the scan writes: the writer's next free byte, and the marks not yet
+// handed to the console. The scan keeps them in its own variables, passed by
+// value to everything that is not inlined: a byte stored through a byte
+// pointer may alias anything whose address is known, which would then be
+// read back from memory after every store.
+struct ScanOutput {
+    std::uint8_t* next;
+    std::size_t marks;
+};
+
+// Hands position and marks to the writer and the console, before they are
+// used directly, and takes the position back after.
+void HandOver(Conversion& conversion, ScanOutput output) {
+    conversion.writer.length = static_cast<std::size_t>(output.next - conversion.writer.buffer.data());
+    conversion.console.pending += output.marks;
+}
+
+ScanOutput TakeBack(Conversion& conversion) {
+    return ScanOutput{conversion.writer.buffer.data() + conversion.writer.length, 0};
+}
+
+ScanOutput WrittenThroughWriter(Conversion& conversion, ScanOutput output, const std::uint8_t* from,
+                                const std::uint8_t* to) {
+    HandOver(conversion, output);
+    WriteBytes(conversion.writer, Bytes(from, to));
+    return TakeBack(conversion);
+}
+
+ScanOutput Flushed(Conversion& conversion, ScanOutput output) {
+    HandOver(conversion, output);
+    FlushWriter(conversion.writer);
+    return TakeBack(conversion);
+}
+
+ScanOutput WrittenRun(Conversion& conversion, ScanOutput output, std::uint8_t byte, std::size_t count) {
+    HandOver(conversion, output);
+    WriteRun(conversion, byte, count);
+    return TakeBack(conversion);
+}
+
+ScanOutput WrittenSequence(Conversion& conversion, ScanOutput output, std::string_view sequence) {
+    HandOver(conversion, output);
+    WriteSequence(conversion, sequence);
+    return TakeBack(conversion);
+}
+
 struct Scan {
     const std::uint8_t* p;         // the current byte
     const std::uint8_t* copyFrom;  // start of the stretch copied unchanged so far
-    std::uint8_t attribute;        // the colour state, kept as its attribute byte
+    ScanOutput output;
+    std::uint8_t* outEnd;    // the end of the writer's buffer
+    std::uint8_t attribute;  // the colour state, kept as its attribute byte
 };
 
-// SGR: select graphic rendition, with its change to the attribute known.
-void WriteColour(Conversion& conversion, Scan& scan, const AttributeChange& change, std::string_view sequence) {
-    if (change.blocked) {
-        WriteBytes(conversion.writer, sequence);
-    } else {
-        scan.attribute = ChangedAttribute(change, scan.attribute);
-        WriteCode(conversion.writer, 0x16, 0x01, scan.attribute);  // set attribute
+void WriteOut(Conversion& conversion, Scan& scan, const std::uint8_t* from, const std::uint8_t* to) {
+    auto size = to - from;
+    if (scan.outEnd - scan.output.next < size) {
+        scan.output = WrittenThroughWriter(conversion, scan.output, from, to);
+        return;
     }
-    WriteMark(conversion.console);
+    std::memcpy(scan.output.next, from, static_cast<std::size_t>(size));
+    scan.output.next += size;
+}
+
+// A three-byte AVATAR code, with its mark.
+void WriteCode(Conversion& conversion, Scan& scan, std::uint8_t first, std::uint8_t second, std::uint8_t third) {
+    if (scan.outEnd - scan.output.next < 3) scan.output = Flushed(conversion, scan.output);
+    std::uint8_t* next = scan.output.next;
+    next[0] = first;
+    next[1] = second;
+    next[2] = third;
+    scan.output.next = next + 3;
+    ++scan.output.marks;
 }
 
 // Copies the stretch up to the current byte. Most stretches between two
-// sequences are short or empty: those take one fixed 16-byte copy, which may
-// read and write past the stretch but stays inside both buffers.
-inline void WriteCopied(Conversion& conversion, Scan& scan) {
-    auto size = static_cast<std::size_t>(scan.p - scan.copyFrom);
-    OutputWriter& writer = conversion.writer;
-    const std::vector<std::uint8_t>& input = conversion.reader.buffer;
-    if (size <= 16 && writer.length + 16 <= writer.buffer.size() && scan.copyFrom + 16 <= input.data() + input.size()) {
-        std::memcpy(writer.buffer.data() + writer.length, scan.copyFrom, 16);
-        writer.length += size;
+// items are short or empty: those take one fixed 16-byte copy, which may read
+// and write past the stretch but stays inside both buffers, as the scan
+// stops well before the end of the input.
+void WriteCopied(Conversion& conversion, Scan& scan) {
+    auto size = scan.p - scan.copyFrom;
+    if (size > 16 || scan.outEnd - scan.output.next < 16) return WriteOut(conversion, scan, scan.copyFrom, scan.p);
+    std::memcpy(scan.output.next, scan.copyFrom, 16);
+    scan.output.next += size;
+}
+
+// SGR: select graphic rendition, with its change to the attribute known.
+void WriteColour(Conversion& conversion, Scan& scan, const AttributeChange& change, const std::uint8_t* letter) {
+    if (change.blocked) {
+        WriteOut(conversion, scan, scan.p, letter + 1);
+        ++scan.output.marks;
         return;
     }
-    WriteBytes(writer, Bytes(scan.copyFrom, scan.p));
+    scan.attribute = ChangedAttribute(change, scan.attribute);
+    WriteCode(conversion, scan, 0x16, 0x01, scan.attribute);  // set attribute
 }
 
 // The letter of the common colour sequence ESC [ digits-and-semicolons m at p,
@@ -98,7 +174,7 @@ bool ScanItem(Conversion& conversion, Scan& scan, const std::uint8_t* end) {
     if (p[0] == escape && p[1] == '[') {
         if (const std::uint8_t* letter = PlainColourSequence(conversion, p, change)) {
             WriteCopied(conversion, scan);
-            WriteColour(conversion, scan, change, Bytes(p, letter + 1));
+            WriteColour(conversion, scan, change, letter);
             scan.p = scan.copyFrom = letter + 1;
             return true;
         }
@@ -108,19 +184,21 @@ bool ScanItem(Conversion& conversion, Scan& scan, const std::uint8_t* end) {
         if (letter == nullptr) return false;  // too long to collect
         WriteCopied(conversion, scan);
         conversion.colours = StateOfAttribute(scan.attribute);
-        WriteSequence(conversion, Bytes(p, letter + 1));
+        scan.output = WrittenSequence(conversion, scan.output, Bytes(p, letter + 1));
         scan.attribute = AttributeByte(conversion.colours);
         scan.p = scan.copyFrom = letter + 1;
         return true;
     }
     const std::uint8_t* stop = RunEnd(p, end);
-    if (stop == end) return false;  // the run may go on in the next buffer
-    auto count = static_cast<std::size_t>(stop - p);
-    if (count >= 4) {
-        WriteCopied(conversion, scan);
-        WriteRun(conversion, *p, count);
-        scan.copyFrom = stop;
+    if (stop == end) return false;                    // the run may go on in the next buffer
+    auto count = static_cast<std::size_t>(stop - p);  // four or more: the event said so
+    WriteCopied(conversion, scan);
+    if (count < longestRepeat) {
+        WriteCode(conversion, scan, repeatCode, *p, static_cast<std::uint8_t>(count));
+    } else {
+        scan.output = WrittenRun(conversion, scan.output, *p, count);
     }
+    scan.copyFrom = stop;
     scan.p = stop;
     return true;
 }
@@ -133,7 +211,9 @@ void ConvertInBuffer(Conversion& conversion, std::uint8_t& current) {
     if (reader.position == 0) return;  // the current byte is not in the buffer
     const std::uint8_t* base = reader.buffer.data();
     const std::uint8_t* end = base + reader.length;
-    Scan scan{base + reader.position - 1, base + reader.position - 1, AttributeByte(conversion.colours)};
+    std::vector<std::uint8_t>& output = conversion.writer.buffer;
+    Scan scan{base + reader.position - 1, base + reader.position - 1, TakeBack(conversion),
+              output.data() + output.size(), AttributeByte(conversion.colours)};
     while (end - scan.p > scanMargin) {
         std::uint64_t events = EventFlags(scan.p);
         if (events == 0) {
@@ -143,7 +223,9 @@ void ConvertInBuffer(Conversion& conversion, std::uint8_t& current) {
         scan.p += FirstFlagged(events);
         if (end - scan.p <= scanMargin || !ScanItem(conversion, scan, end)) break;
     }
-    WriteCopied(conversion, scan);
+    scan.p = RunStart(scan.copyFrom, scan.p);
+    WriteOut(conversion, scan, scan.copyFrom, scan.p);
+    HandOver(conversion, scan.output);
     conversion.colours = StateOfAttribute(scan.attribute);
     reader.position = static_cast<std::size_t>(scan.p + 1 - base);
     current = *scan.p;

@@ -1,6 +1,7 @@
 #include "translator/colour_sequence_cache.h"
 
 #include <bit>
+#include <utility>
 
 #include "translator/buffer_scan.h"
 
@@ -11,7 +12,7 @@ std::uint64_t LowestFlag(std::uint64_t flags) { return flags & (~flags + 1); }
 // Every byte up to and including the flagged one; all bytes when none is.
 std::uint64_t ThroughFlag(std::uint64_t flag) { return (flag << 1) - 1; }
 
-ColourSequenceCache::Set& SetOf(ColourSequenceCache& cache, const ColourSequenceKey& key) {
+ColourSequenceCache::Entry* SetOf(ColourSequenceCache& cache, const ColourSequenceKey& key) {
     auto index = ((key.head * 0x9E3779B97F4A7C15ull) ^ (key.tail * 0xC2B2AE3D27D4EB4Full)) >>
                  (64 - ColourSequenceCache::setBits);
     return cache.sets[index];
@@ -36,23 +37,26 @@ ColourSequenceKey MakeColourSequenceKey(const std::uint8_t* bracket) {
     return key;
 }
 
+bool Holds(const ColourSequenceCache::Entry& entry, const ColourSequenceKey& key) {
+    return ((entry.head ^ key.head) | (entry.tail ^ key.tail)) == 0;
+}
+
 // Padding is zero and the stored key's "m" is not: equal words mean the
 // same bytes up to the same first "m".
 bool LookUpColourSequence(ColourSequenceCache& cache, const ColourSequenceKey& key, AttributeChange& change) {
-    ColourSequenceCache::Set& set = SetOf(cache, key);
-    bool first = ((set.heads[0] ^ key.head) | (set.tails[0] ^ key.tail)) == 0;
-    bool second = ((set.heads[1] ^ key.head) | (set.tails[1] ^ key.tail)) == 0;
-    change = set.changes[second];
-    set.lastUsed = static_cast<std::uint8_t>(second | (set.lastUsed & !first));
-    return (first | second) & (key.length != 0);
+    if (key.length == 0) return false;
+    ColourSequenceCache::Entry* set = SetOf(cache, key);
+    if (!Holds(set[0], key)) {
+        if (!Holds(set[1], key)) return false;
+        std::swap(set[0], set[1]);
+    }
+    change = set[0].change;
+    return true;
 }
 
 void StoreColourSequence(ColourSequenceCache& cache, const ColourSequenceKey& key, const AttributeChange& change) {
     if (key.length == 0) return;
-    ColourSequenceCache::Set& set = SetOf(cache, key);
-    unsigned way = set.lastUsed ^ 1u;
-    set.heads[way] = key.head;
-    set.tails[way] = key.tail;
-    set.changes[way] = change;
-    set.lastUsed = static_cast<std::uint8_t>(way);
+    ColourSequenceCache::Entry* set = SetOf(cache, key);
+    set[1] = set[0];
+    set[0] = {key.head, key.tail, change};
 }

@@ -8,18 +8,15 @@
 // once do to the attribute is looked up by the sequence's bytes. Only
 // sequences of the plain form ESC [ digits-and-semicolons m of at most 16
 // bytes after the "[" are kept, keyed by those bytes, so a hit means the very
-// same sequence. Two sequences share each set; a new one replaces the one
-// used less recently. Both are compared at once: which of the two a screen
-// uses next is as good as random.
+// same sequence. Two sequences share each set, the one used last first.
 struct ColourSequenceCache {
-    struct Set {
-        std::uint64_t heads[2] = {};  // the bytes after "[", "m" included, zero-padded
-        std::uint64_t tails[2] = {};
-        AttributeChange changes[2];
-        std::uint8_t lastUsed = 0;
+    struct Entry {
+        std::uint64_t head = 0;  // the bytes after "[", "m" included, zero-padded
+        std::uint64_t tail = 0;
+        AttributeChange change;
     };
     static constexpr unsigned setBits = 9;
-    Set sets[1u << setBits];
+    Entry sets[1u << setBits][2];
 };
 
 // The key of the sequence whose "[" is at bracket[-1]; reads 16 bytes from bracket.

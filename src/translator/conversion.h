@@ -21,6 +21,10 @@ struct Conversion {
     ColourSequenceCache colourSequences;
 };
 
+// AVATAR's repeat code: 19, the byte, the count.
+constexpr std::uint8_t repeatCode = 0x19;
+constexpr std::size_t longestRepeat = 255;
+
 // Writes what the complete sequence's translator returns, or the sequence
 // itself, and counts its mark when its letter earns one.
 void WriteSequence(Conversion& conversion, std::string_view sequence);

@@ -5,9 +5,6 @@
 
 namespace {
 
-constexpr std::uint8_t repeatCode = 0x19;
-constexpr std::size_t longestRepeat = 255;
-
 void WriteRepeat(Conversion& conversion, std::uint8_t byte, std::size_t count) {
     WriteMark(conversion.console);
     WriteCode(conversion.writer, repeatCode, byte, static_cast<std::uint8_t>(count));
