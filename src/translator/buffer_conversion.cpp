@@ -100,55 +100,64 @@ ScanOutput WrittenSequence(Conversion& conversion, ScanOutput output, std::strin
     return TakeBack(conversion);
 }
 
+// The end of the writer's buffer.
+const std::uint8_t* OutputEnd(const Conversion& conversion) {
+    const std::vector<std::uint8_t>& buffer = conversion.writer.buffer;
+    return buffer.data() + buffer.size();
+}
+
+ScanOutput WrittenOut(Conversion& conversion, ScanOutput output, const std::uint8_t* from, const std::uint8_t* to) {
+    auto size = to - from;
+    if (OutputEnd(conversion) - output.next < size) return WrittenThroughWriter(conversion, output, from, to);
+    std::memcpy(output.next, from, static_cast<std::size_t>(size));
+    output.next += size;
+    return output;
+}
+
+// A three-byte AVATAR code, with its mark.
+ScanOutput WrittenCode(Conversion& conversion, ScanOutput output, std::uint8_t first, std::uint8_t second,
+                       std::uint8_t third) {
+    if (OutputEnd(conversion) - output.next < 3) output = Flushed(conversion, output);
+    output.next[0] = first;
+    output.next[1] = second;
+    output.next[2] = third;
+    output.next += 3;
+    ++output.marks;
+    return output;
+}
+
+// Copies a stretch that needs no change. Most stretches between two items
+// are short or empty: those take one fixed 16-byte copy, which may read and
+// write past the stretch but stays inside both buffers, as the scan stops
+// well before the end of the input.
+ScanOutput WrittenStretch(Conversion& conversion, ScanOutput output, const std::uint8_t* from, const std::uint8_t* to) {
+    auto size = to - from;
+    if (size > 16 || OutputEnd(conversion) - output.next < 16) return WrittenOut(conversion, output, from, to);
+    std::memcpy(output.next, from, 16);
+    output.next += size;
+    return output;
+}
+
 struct Scan {
     const std::uint8_t* p;         // the current byte
     const std::uint8_t* copyFrom;  // start of the stretch copied unchanged so far
     ScanOutput output;
-    std::uint8_t* outEnd;    // the end of the writer's buffer
     std::uint8_t attribute;  // the colour state, kept as its attribute byte
 };
 
-void WriteOut(Conversion& conversion, Scan& scan, const std::uint8_t* from, const std::uint8_t* to) {
-    auto size = to - from;
-    if (scan.outEnd - scan.output.next < size) {
-        scan.output = WrittenThroughWriter(conversion, scan.output, from, to);
-        return;
-    }
-    std::memcpy(scan.output.next, from, static_cast<std::size_t>(size));
-    scan.output.next += size;
-}
-
-// A three-byte AVATAR code, with its mark.
-void WriteCode(Conversion& conversion, Scan& scan, std::uint8_t first, std::uint8_t second, std::uint8_t third) {
-    if (scan.outEnd - scan.output.next < 3) scan.output = Flushed(conversion, scan.output);
-    std::uint8_t* next = scan.output.next;
-    next[0] = first;
-    next[1] = second;
-    next[2] = third;
-    scan.output.next = next + 3;
-    ++scan.output.marks;
-}
-
-// Copies the stretch up to the current byte. Most stretches between two
-// items are short or empty: those take one fixed 16-byte copy, which may read
-// and write past the stretch but stays inside both buffers, as the scan
-// stops well before the end of the input.
 void WriteCopied(Conversion& conversion, Scan& scan) {
-    auto size = scan.p - scan.copyFrom;
-    if (size > 16 || scan.outEnd - scan.output.next < 16) return WriteOut(conversion, scan, scan.copyFrom, scan.p);
-    std::memcpy(scan.output.next, scan.copyFrom, 16);
-    scan.output.next += size;
+    scan.output = WrittenStretch(conversion, scan.output, scan.copyFrom, scan.p);
 }
 
 // SGR: select graphic rendition, with its change to the attribute known.
 void WriteColour(Conversion& conversion, Scan& scan, const AttributeChange& change, const std::uint8_t* letter) {
     if (change.blocked) {
-        WriteOut(conversion, scan, scan.p, letter + 1);
+        scan.output = WrittenOut(conversion, scan.output, scan.p, letter + 1);
         ++scan.output.marks;
         return;
     }
     scan.attribute = ChangedAttribute(change, scan.attribute);
-    WriteCode(conversion, scan, 0x16, 0x01, scan.attribute);  // set attribute
+    scan.output = WrittenCode(conversion, scan.output, 0x16, 0x01, scan.attribute);  // set attribute
 }
 
 // The letter of the common colour sequence ESC [ digits-and-semicolons m at p,
@@ -194,7 +203,7 @@ bool ScanItem(Conversion& conversion, Scan& scan, const std::uint8_t* end) {
     auto count = static_cast<std::size_t>(stop - p);  // four or more: the event said so
     WriteCopied(conversion, scan);
     if (count < longestRepeat) {
-        WriteCode(conversion, scan, repeatCode, *p, static_cast<std::uint8_t>(count));
+        scan.output = WrittenCode(conversion, scan.output, repeatCode, *p, static_cast<std::uint8_t>(count));
     } else {
         scan.output = WrittenRun(conversion, scan.output, *p, count);
     }
@@ -211,9 +220,8 @@ void ConvertInBuffer(Conversion& conversion, std::uint8_t& current) {
     if (reader.position == 0) return;  // the current byte is not in the buffer
     const std::uint8_t* base = reader.buffer.data();
     const std::uint8_t* end = base + reader.length;
-    std::vector<std::uint8_t>& output = conversion.writer.buffer;
     Scan scan{base + reader.position - 1, base + reader.position - 1, TakeBack(conversion),
-              output.data() + output.size(), AttributeByte(conversion.colours)};
+              AttributeByte(conversion.colours)};
     while (end - scan.p > scanMargin) {
         std::uint64_t events = EventFlags(scan.p);
         if (events == 0) {
@@ -224,7 +232,7 @@ void ConvertInBuffer(Conversion& conversion, std::uint8_t& current) {
         if (end - scan.p <= scanMargin || !ScanItem(conversion, scan, end)) break;
     }
     scan.p = RunStart(scan.copyFrom, scan.p);
-    WriteOut(conversion, scan, scan.copyFrom, scan.p);
+    scan.output = WrittenOut(conversion, scan.output, scan.copyFrom, scan.p);
     HandOver(conversion, scan.output);
     conversion.colours = StateOfAttribute(scan.attribute);
     reader.position = static_cast<std::size_t>(scan.p + 1 - base);

@@ -15,7 +15,7 @@ std::uint64_t ThroughFlag(std::uint64_t flag) { return (flag << 1) - 1; }
 ColourSequenceCache::Entry* SetOf(ColourSequenceCache& cache, const ColourSequenceKey& key) {
     auto index = ((key.head * 0x9E3779B97F4A7C15ull) ^ (key.tail * 0xC2B2AE3D27D4EB4Full)) >>
                  (64 - ColourSequenceCache::setBits);
-    return cache.sets[index];
+    return cache.sets[index].data();
 }
 
 }  // namespace

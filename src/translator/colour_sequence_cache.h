@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <vector>
 
 #include "translator/colour.h"
 
@@ -9,14 +11,18 @@
 // sequences of the plain form ESC [ digits-and-semicolons m of at most 16
 // bytes after the "[" are kept, keyed by those bytes, so a hit means the very
 // same sequence. Two sequences share each set, the one used last first.
+// Art that varies its colours uses some hundreds of sequences; the sets are
+// many more, since a sequence that has to be read again or found second
+// costs far more than the room (96 KiB).
 struct ColourSequenceCache {
     struct Entry {
         std::uint64_t head = 0;  // the bytes after "[", "m" included, zero-padded
         std::uint64_t tail = 0;
         AttributeChange change;
     };
-    static constexpr unsigned setBits = 9;
-    Entry sets[1u << setBits][2];
+    using Set = std::array<Entry, 2>;
+    static constexpr unsigned setBits = 11;
+    std::vector<Set> sets = std::vector<Set>(std::size_t{1} << setBits);
 };
 
 // The key of the sequence whose "[" is at bracket[-1]; reads 16 bytes from bracket.
