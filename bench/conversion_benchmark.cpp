@@ -1,7 +1,12 @@
 // In-memory conversion speed on each kind of generated input.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "art_generator.h"
 #include "translator/convert_stream.h"
@@ -25,8 +30,7 @@ void Discard(void* context, const std::uint8_t*, std::size_t size) { *static_cas
 
 void CountMarks(void* context, std::size_t count) { *static_cast<std::size_t*>(context) += count; }
 
-void Convert(benchmark::State& state, ArtKind kind) {
-    const std::string input = GenerateArt(kind, 16 << 20);
+void ConvertBytes(benchmark::State& state, const std::string& input) {
     std::size_t written = 0, marks = 0;
     for (auto _ : state) {
         MemorySource source{&input, 0};
@@ -39,10 +43,30 @@ void Convert(benchmark::State& state, ArtKind kind) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input.size()));
 }
 
+void Convert(benchmark::State& state, ArtKind kind) { ConvertBytes(state, GenerateArt(kind, 16 << 20)); }
+
 BENCHMARK_CAPTURE(Convert, art_like, ArtKind::ArtLike)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Convert, plain_text, ArtKind::PlainText)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Convert, colour_only, ArtKind::ColourOnly)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// Files named after the benchmark options are timed as well, each read whole
+// into memory first: real art packs, concatenated.
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    std::vector<std::string> inputs;
+    for (int i = 1; i < argc; ++i) {
+        std::ifstream file(argv[i], std::ios::binary);
+        if (!file) {
+            std::fprintf(stderr, "cannot read %s\n", argv[i]);
+            return 2;
+        }
+        inputs.emplace_back(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+    for (int i = 1; i < argc; ++i)
+        benchmark::RegisterBenchmark((std::string("Convert/") + argv[i]).c_str(), ConvertBytes, inputs[i - 1])
+            ->Unit(benchmark::kMillisecond);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+}

@@ -17,7 +17,7 @@ constexpr std::ptrdiff_t scanMargin = longestSequence + 11;
 // equal bytes (a run that becomes a repeat code). Shorter runs are copied
 // like any other bytes, so they are not events; a run of four or more is
 // flagged first at its own start, since the byte before it differs.
-std::uint64_t EventFlags(const std::uint8_t* p) {
+inline std::uint64_t EventFlags(const std::uint8_t* p) {
     std::uint64_t here = LoadEight(p);
     std::uint64_t next = LoadEight(p + 1);
     std::uint64_t unequal = (here ^ next) | (next ^ LoadEight(p + 2)) | (LoadEight(p + 2) ^ LoadEight(p + 3));
@@ -101,12 +101,13 @@ ScanOutput WrittenSequence(Conversion& conversion, ScanOutput output, std::strin
 }
 
 // The end of the writer's buffer.
-const std::uint8_t* OutputEnd(const Conversion& conversion) {
+inline const std::uint8_t* OutputEnd(const Conversion& conversion) {
     const std::vector<std::uint8_t>& buffer = conversion.writer.buffer;
     return buffer.data() + buffer.size();
 }
 
-ScanOutput WrittenOut(Conversion& conversion, ScanOutput output, const std::uint8_t* from, const std::uint8_t* to) {
+inline ScanOutput WrittenOut(Conversion& conversion, ScanOutput output, const std::uint8_t* from,
+                             const std::uint8_t* to) {
     auto size = to - from;
     if (OutputEnd(conversion) - output.next < size) return WrittenThroughWriter(conversion, output, from, to);
     std::memcpy(output.next, from, static_cast<std::size_t>(size));
@@ -115,8 +116,8 @@ ScanOutput WrittenOut(Conversion& conversion, ScanOutput output, const std::uint
 }
 
 // A three-byte AVATAR code, with its mark.
-ScanOutput WrittenCode(Conversion& conversion, ScanOutput output, std::uint8_t first, std::uint8_t second,
-                       std::uint8_t third) {
+inline ScanOutput WrittenCode(Conversion& conversion, ScanOutput output, std::uint8_t first, std::uint8_t second,
+                              std::uint8_t third) {
     if (OutputEnd(conversion) - output.next < 3) output = Flushed(conversion, output);
     output.next[0] = first;
     output.next[1] = second;
@@ -130,7 +131,8 @@ ScanOutput WrittenCode(Conversion& conversion, ScanOutput output, std::uint8_t f
 // are short or empty: those take one fixed 16-byte copy, which may read and
 // write past the stretch but stays inside both buffers, as the scan stops
 // well before the end of the input.
-ScanOutput WrittenStretch(Conversion& conversion, ScanOutput output, const std::uint8_t* from, const std::uint8_t* to) {
+inline ScanOutput WrittenStretch(Conversion& conversion, ScanOutput output, const std::uint8_t* from,
+                                 const std::uint8_t* to) {
     auto size = to - from;
     if (size > 16 || OutputEnd(conversion) - output.next < 16) return WrittenOut(conversion, output, from, to);
     std::memcpy(output.next, from, 16);
@@ -145,12 +147,12 @@ struct Scan {
     std::uint8_t attribute;  // the colour state, kept as its attribute byte
 };
 
-void WriteCopied(Conversion& conversion, Scan& scan) {
+inline void WriteCopied(Conversion& conversion, Scan& scan) {
     scan.output = WrittenStretch(conversion, scan.output, scan.copyFrom, scan.p);
 }
 
 // SGR: select graphic rendition, with its change to the attribute known.
-void WriteColour(Conversion& conversion, Scan& scan, const AttributeChange& change, const std::uint8_t* letter) {
+inline void WriteColour(Conversion& conversion, Scan& scan, AttributeChange change, const std::uint8_t* letter) {
     if (change.blocked) {
         scan.output = WrittenOut(conversion, scan.output, scan.p, letter + 1);
         ++scan.output.marks;
@@ -160,31 +162,37 @@ void WriteColour(Conversion& conversion, Scan& scan, const AttributeChange& chan
     scan.output = WrittenCode(conversion, scan.output, 0x16, 0x01, scan.attribute);  // set attribute
 }
 
-// The letter of the common colour sequence ESC [ digits-and-semicolons m at p,
-// with its change to the attribute: seen before, or read while its end is
-// found. Null for any other sequence.
-const std::uint8_t* PlainColourSequence(Conversion& conversion, const std::uint8_t* p, AttributeChange& change) {
+// A colour sequence of the common form ESC [ digits-and-semicolons m: its
+// letter and its change to the attribute.
+struct PlainColour {
+    const std::uint8_t* letter;  // null for any other sequence
+    AttributeChange change;
+};
+
+// Seen before, or read while its end is found.
+inline PlainColour PlainColourSequence(Conversion& conversion, const std::uint8_t* p) {
     ColourSequenceKey key = MakeColourSequenceKey(p + 2);
-    if (LookUpColourSequence(conversion.colourSequences, key, change)) return p + 1 + key.length;
+    if (const AttributeChange* stored = LookUpColourSequence(conversion.colourSequences, key))
+        return PlainColour{p + 1 + key.length, *stored};
     ParameterSet found;
     const std::uint8_t* letter = ScanPlainColourSequence(p + 2, p + longestSequence, found);
-    if (letter == p + longestSequence || *letter != 'm') return nullptr;
-    change = ColourChange(found);
-    StoreColourSequence(conversion.colourSequences, key, change);
-    return letter;
+    if (letter == p + longestSequence || *letter != 'm') return PlainColour{nullptr, {}};
+    PlainColour colour{letter, ColourChange(found)};
+    StoreColourSequence(conversion.colourSequences, key, colour.change);
+    return colour;
 }
 
 // Handles the sequence or run at the current byte when it lies whole in the
 // buffer; false when the byte-at-a-time loop must take it.
-bool ScanItem(Conversion& conversion, Scan& scan, const std::uint8_t* end) {
+inline bool ScanItem(Conversion& conversion, Scan& scan, const std::uint8_t* end) {
     const std::uint8_t* p = scan.p;
     if (p[1] == endOfText) return false;  // the conversion ends here
-    AttributeChange change;
     if (p[0] == escape && p[1] == '[') {
-        if (const std::uint8_t* letter = PlainColourSequence(conversion, p, change)) {
+        PlainColour colour = PlainColourSequence(conversion, p);
+        if (colour.letter != nullptr) {
             WriteCopied(conversion, scan);
-            WriteColour(conversion, scan, change, letter);
-            scan.p = scan.copyFrom = letter + 1;
+            WriteColour(conversion, scan, colour.change, colour.letter);
+            scan.p = scan.copyFrom = colour.letter + 1;
             return true;
         }
     }

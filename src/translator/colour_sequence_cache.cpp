@@ -43,15 +43,14 @@ bool Holds(const ColourSequenceCache::Entry& entry, const ColourSequenceKey& key
 
 // Padding is zero and the stored key's "m" is not: equal words mean the
 // same bytes up to the same first "m".
-bool LookUpColourSequence(ColourSequenceCache& cache, const ColourSequenceKey& key, AttributeChange& change) {
-    if (key.length == 0) return false;
+const AttributeChange* LookUpColourSequence(ColourSequenceCache& cache, const ColourSequenceKey& key) {
+    if (key.length == 0) return nullptr;
     ColourSequenceCache::Entry* set = SetOf(cache, key);
     if (!Holds(set[0], key)) {
-        if (!Holds(set[1], key)) return false;
+        if (!Holds(set[1], key)) return nullptr;
         std::swap(set[0], set[1]);
     }
-    change = set[0].change;
-    return true;
+    return &set[0].change;
 }
 
 void StoreColourSequence(ColourSequenceCache& cache, const ColourSequenceKey& key, const AttributeChange& change) {

@@ -33,6 +33,6 @@ struct ColourSequenceKey {
 };
 
 ColourSequenceKey MakeColourSequenceKey(const std::uint8_t* bracket);
-// True, with its change, when the sequence was stored before.
-bool LookUpColourSequence(ColourSequenceCache& cache, const ColourSequenceKey& key, AttributeChange& change);
+// The change stored with the sequence, or null when it was not stored before.
+const AttributeChange* LookUpColourSequence(ColourSequenceCache& cache, const ColourSequenceKey& key);
 void StoreColourSequence(ColourSequenceCache& cache, const ColourSequenceKey& key, const AttributeChange& change);
