@@ -47,18 +47,22 @@ TEST(Equivalence, GeneratedArtMatchesThePlainModelAtEveryRefillSize) {
     }
 }
 
-// A pair of equal bytes is no event for the scan, but the plain loop reads it
-// as one run: wherever the scan hands over to the plain loop, at a 0x1A or at
-// the end of a buffer, it must not do so between the two.
-TEST(Equivalence, ShortRunBeforeTheEndMarkerMatchesThePlainModelAtEveryOffset) {
+// A 0x1A ends the text only when the byte before it starts an item, which
+// a lone byte does and the second of a pair does not; a pair is no event for
+// the scan, but the plain loop reads it as one run. Wherever the scan hands
+// over to the plain loop, at the 0x1A or at the end of a buffer, it must be
+// at the item before it.
+TEST(Equivalence, EndMarkerAfterALoneByteOrAPairMatchesThePlainModelAtEveryOffset) {
     std::string filler;
     while (filler.size() < 2000) filler += "abc";
-    for (std::size_t offset = 600; offset < 1030; ++offset) {
-        std::string input = filler.substr(0, offset) + "xx\x1a" + "yz" + filler;
-        Converted expected = ReferenceConversion(input);
-        Converted converted = ConvertBytes(input, 1024);
-        ASSERT_TRUE(converted.output == expected.output) << "offset " << offset;
-        ASSERT_EQ(converted.marks, expected.marks) << "offset " << offset;
+    for (const char* before : {"x", "xx"}) {
+        for (std::size_t offset = 600; offset < 1030; ++offset) {
+            std::string input = filler.substr(0, offset) + before + "\x1a" + "yz" + filler;
+            Converted expected = ReferenceConversion(input);
+            Converted converted = ConvertBytes(input, 1024);
+            ASSERT_TRUE(converted.output == expected.output) << before << " offset " << offset;
+            ASSERT_EQ(converted.marks, expected.marks) << before << " offset " << offset;
+        }
     }
 }
 

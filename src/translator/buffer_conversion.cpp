@@ -13,15 +13,16 @@ namespace {
 constexpr std::ptrdiff_t scanMargin = longestSequence + 11;
 
 // Flags every one of eight positions from p where the byte-at-a-time loop
-// would do more than copy bytes: an ESC, a 0x1A next (the end test), or four
-// equal bytes (a run that becomes a repeat code). Shorter runs are copied
-// like any other bytes, so they are not events; a run of four or more is
-// flagged first at its own start, since the byte before it differs.
+// would do more than copy bytes: an ESC or a 0x1A (which ends the text when
+// it follows an item's first byte; the two differ in their lowest bit only),
+// or four equal bytes (a run that becomes a repeat code). Shorter runs are
+// copied like any other bytes, so they are not events; a run of four or more
+// is flagged first at its own start, since the byte before it differs.
 inline std::uint64_t EventFlags(const std::uint8_t* p) {
     std::uint64_t here = LoadEight(p);
     std::uint64_t next = LoadEight(p + 1);
     std::uint64_t unequal = (here ^ next) | (next ^ LoadEight(p + 2)) | (LoadEight(p + 2) ^ LoadEight(p + 3));
-    return ZeroBytes(here ^ (everyByte * escape)) | ZeroBytes(next ^ (everyByte * endOfText)) | ZeroBytes(unequal);
+    return ZeroBytes((here | everyByte) ^ (everyByte * escape)) | ZeroBytes(unequal);
 }
 
 std::string_view Bytes(const std::uint8_t* from, const std::uint8_t* to) {
@@ -61,6 +62,7 @@ const std::uint8_t* RunEnd(const std::uint8_t* p, const std::uint8_t* end) {
 // read back from memory after every store.
 struct ScanOutput {
     std::uint8_t* next;
+    const std::uint8_t* end;  // of the writer's buffer
     std::size_t marks;
 };
 
@@ -72,7 +74,8 @@ void HandOver(Conversion& conversion, ScanOutput output) {
 }
 
 ScanOutput TakeBack(Conversion& conversion) {
-    return ScanOutput{conversion.writer.buffer.data() + conversion.writer.length, 0};
+    std::vector<std::uint8_t>& buffer = conversion.writer.buffer;
+    return ScanOutput{buffer.data() + conversion.writer.length, buffer.data() + buffer.size(), 0};
 }
 
 ScanOutput WrittenThroughWriter(Conversion& conversion, ScanOutput output, const std::uint8_t* from,
@@ -100,16 +103,10 @@ ScanOutput WrittenSequence(Conversion& conversion, ScanOutput output, std::strin
     return TakeBack(conversion);
 }
 
-// The end of the writer's buffer.
-inline const std::uint8_t* OutputEnd(const Conversion& conversion) {
-    const std::vector<std::uint8_t>& buffer = conversion.writer.buffer;
-    return buffer.data() + buffer.size();
-}
-
 inline ScanOutput WrittenOut(Conversion& conversion, ScanOutput output, const std::uint8_t* from,
                              const std::uint8_t* to) {
     auto size = to - from;
-    if (OutputEnd(conversion) - output.next < size) return WrittenThroughWriter(conversion, output, from, to);
+    if (output.end - output.next < size) return WrittenThroughWriter(conversion, output, from, to);
     std::memcpy(output.next, from, static_cast<std::size_t>(size));
     output.next += size;
     return output;
@@ -118,7 +115,7 @@ inline ScanOutput WrittenOut(Conversion& conversion, ScanOutput output, const st
 // A three-byte AVATAR code, with its mark.
 inline ScanOutput WrittenCode(Conversion& conversion, ScanOutput output, std::uint8_t first, std::uint8_t second,
                               std::uint8_t third) {
-    if (OutputEnd(conversion) - output.next < 3) output = Flushed(conversion, output);
+    if (output.end - output.next < 3) output = Flushed(conversion, output);
     output.next[0] = first;
     output.next[1] = second;
     output.next[2] = third;
@@ -134,7 +131,7 @@ inline ScanOutput WrittenCode(Conversion& conversion, ScanOutput output, std::ui
 inline ScanOutput WrittenStretch(Conversion& conversion, ScanOutput output, const std::uint8_t* from,
                                  const std::uint8_t* to) {
     auto size = to - from;
-    if (size > 16 || OutputEnd(conversion) - output.next < 16) return WrittenOut(conversion, output, from, to);
+    if (size > 16 || output.end - output.next < 16) return WrittenOut(conversion, output, from, to);
     std::memcpy(output.next, from, 16);
     output.next += size;
     return output;
@@ -186,7 +183,7 @@ inline PlainColour PlainColourSequence(Conversion& conversion, const std::uint8_
 // buffer; false when the byte-at-a-time loop must take it.
 inline bool ScanItem(Conversion& conversion, Scan& scan, const std::uint8_t* end) {
     const std::uint8_t* p = scan.p;
-    if (p[1] == endOfText) return false;  // the conversion ends here
+    if (p[0] == endOfText || p[1] == endOfText) return false;  // the text may end here
     if (p[0] == escape && p[1] == '[') {
         PlainColour colour = PlainColourSequence(conversion, p);
         if (colour.letter != nullptr) {
@@ -239,6 +236,9 @@ void ConvertInBuffer(Conversion& conversion, std::uint8_t& current) {
         scan.p += FirstFlagged(events);
         if (end - scan.p <= scanMargin || !ScanItem(conversion, scan, end)) break;
     }
+    // At a 0x1A the text ends if the byte before it starts an item: the
+    // byte-at-a-time loop takes over at the item that holds that byte.
+    if (*scan.p == endOfText && scan.p > scan.copyFrom) --scan.p;
     scan.p = RunStart(scan.copyFrom, scan.p);
     scan.output = WrittenOut(conversion, scan.output, scan.copyFrom, scan.p);
     HandOver(conversion, scan.output);
