@@ -13,9 +13,9 @@ namespace {
 constexpr std::ptrdiff_t scanMargin = longestSequence + 11;
 
 // Flags every one of eight positions from p where the byte-at-a-time loop
-// would do more than copy bytes: an ESC or a 0x1A (which ends the text when
-// it follows an item's first byte; the two differ in their lowest bit only),
-// or four equal bytes (a run that becomes a repeat code). Shorter runs are
+// would do more than copy bytes: an ESC or a 0x1A (the text ends there when
+// the byte before it starts an item; the two differ in their lowest bit
+// only), or four equal bytes (a run that becomes a repeat code). Shorter runs are
 // copied like any other bytes, so they are not events; a run of four or more
 // is flagged first at its own start, since the byte before it differs.
 inline std::uint64_t EventFlags(const std::uint8_t* p) {
