@@ -66,6 +66,27 @@ TEST(Equivalence, EndMarkerAfterALoneByteOrAPairMatchesThePlainModelAtEveryOffse
     }
 }
 
+// The scan works close to the end of each buffer; a sequence that ends at
+// the buffer's last byte, or at the source's, is the plain loop's.
+TEST(Equivalence, SequenceEndingAtEveryPlaceNearTheBufferEndMatchesThePlainModel) {
+    std::string filler;
+    while (filler.size() < 2000) filler += "abc";
+    std::string repeated;
+    for (int i = 0; i < 20; ++i) repeated += "0;";
+    const std::string sequences[] = {"\x1b[1;31m", "\x1b[2C", "\x1b[" + repeated + "1m", "\x1b[" + repeated + "1H"};
+    for (const std::string& sequence : sequences) {
+        for (std::size_t offset = 940; offset < 1030; ++offset) {
+            for (const std::string& after : {std::string(), "yz" + filler}) {
+                std::string input = filler.substr(0, offset) + sequence + after;
+                Converted expected = ReferenceConversion(input);
+                Converted converted = ConvertBytes(input, 1024);
+                ASSERT_TRUE(converted.output == expected.output) << sequence.substr(1) << " offset " << offset;
+                ASSERT_EQ(converted.marks, expected.marks) << sequence.substr(1) << " offset " << offset;
+            }
+        }
+    }
+}
+
 // Random bytes weighted towards what the loop treats specially: ESC, 0x1A,
 // terminators, parameters, long runs and very long sequences.
 std::string RandomTricky(std::mt19937& random) {
