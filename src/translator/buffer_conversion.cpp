@@ -183,8 +183,7 @@ inline PlainColour PlainColourSequence(Conversion& conversion, const std::uint8_
 // buffer; false when the byte-at-a-time loop must take it.
 inline bool ScanItem(Conversion& conversion, Scan& scan, const std::uint8_t* end) {
     const std::uint8_t* p = scan.p;
-    if (p[0] == endOfText || p[1] == endOfText) return false;  // the text may end here
-    if (p[0] == escape && p[1] == '[') {
+    if (p[0] == escape && p[1] == '[') {  // the commonest item first
         PlainColour colour = PlainColourSequence(conversion, p);
         if (colour.letter != nullptr) {
             WriteCopied(conversion, scan);
@@ -193,6 +192,7 @@ inline bool ScanItem(Conversion& conversion, Scan& scan, const std::uint8_t* end
             return true;
         }
     }
+    if (p[0] == endOfText || p[1] == endOfText) return false;  // the text may end here
     if (p[0] == escape) {
         const std::uint8_t* letter = FindTerminator(p + 1, p + longestSequence);
         if (letter == nullptr) return false;  // too long to collect
