@@ -1,4 +1,5 @@
-// In-memory conversion speed on each kind of generated input.
+// In-memory conversion speed on each kind of generated input, and on files
+// named on the command line.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -6,7 +7,6 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <vector>
 
 #include "art_generator.h"
 #include "translator/convert_stream.h"
@@ -55,18 +55,16 @@ BENCHMARK_CAPTURE(Convert, colour_only, ArtKind::ColourOnly)->Unit(benchmark::kM
 // into memory first: real art packs, concatenated.
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    std::vector<std::string> inputs;
     for (int i = 1; i < argc; ++i) {
         std::ifstream file(argv[i], std::ios::binary);
         if (!file) {
             std::fprintf(stderr, "cannot read %s\n", argv[i]);
             return 2;
         }
-        inputs.emplace_back(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    }
-    for (int i = 1; i < argc; ++i)
-        benchmark::RegisterBenchmark((std::string("Convert/") + argv[i]).c_str(), ConvertBytes, inputs[i - 1])
+        std::string input{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+        benchmark::RegisterBenchmark((std::string("Convert/") + argv[i]).c_str(), ConvertBytes, input)
             ->Unit(benchmark::kMillisecond);
+    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 }

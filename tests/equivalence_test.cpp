@@ -47,14 +47,20 @@ TEST(Equivalence, GeneratedArtMatchesThePlainModelAtEveryRefillSize) {
     }
 }
 
+// Two thousand bytes in which the scan finds no event.
+std::string EventlessFiller() {
+    std::string filler;
+    while (filler.size() < 2000) filler += "abc";
+    return filler;
+}
+
 // A 0x1A ends the text only when the byte before it starts an item, which
 // a lone byte does and the second of a pair does not; a pair is no event for
 // the scan, but the plain loop reads it as one run. Wherever the scan hands
 // over to the plain loop, at the 0x1A or at the end of a buffer, it must be
 // at the item before it.
 TEST(Equivalence, EndMarkerAfterALoneByteOrAPairMatchesThePlainModelAtEveryOffset) {
-    std::string filler;
-    while (filler.size() < 2000) filler += "abc";
+    const std::string filler = EventlessFiller();
     for (const char* before : {"x", "xx"}) {
         for (std::size_t offset = 600; offset < 1030; ++offset) {
             std::string input = filler.substr(0, offset) + before + "\x1a" + "yz" + filler;
@@ -69,8 +75,7 @@ TEST(Equivalence, EndMarkerAfterALoneByteOrAPairMatchesThePlainModelAtEveryOffse
 // The scan works close to the end of each buffer; a sequence that ends at
 // the buffer's last byte, or at the source's, is the plain loop's.
 TEST(Equivalence, SequenceEndingAtEveryPlaceNearTheBufferEndMatchesThePlainModel) {
-    std::string filler;
-    while (filler.size() < 2000) filler += "abc";
+    const std::string filler = EventlessFiller();
     std::string repeated;
     for (int i = 0; i < 20; ++i) repeated += "0;";
     const std::string sequences[] = {"\x1b[1;31m", "\x1b[2C", "\x1b[" + repeated + "1m", "\x1b[" + repeated + "1H"};
