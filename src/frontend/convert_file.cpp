@@ -1,6 +1,9 @@
 #include "frontend/convert_file.h"
 
+#include <algorithm>
+
 #include "frontend/messages.h"
+#include "frontend/sauce_file.h"
 #include "platform/fatal_error.h"
 #include "translator/convert_stream.h"
 
@@ -9,18 +12,23 @@ namespace {
 struct SourceContext {
     SourceFile& file;
     Console& console;
+    std::uint64_t unread;  // of the text: the reader sees its end as the physical end
 };
 
 struct DestinationContext {
     DestinationFile& file;
     Console& console;
+    WrittenText written{};
 };
 
 std::size_t FillFromSource(void* context, std::uint8_t* buffer, std::size_t capacity) {
     auto& source = *static_cast<SourceContext*>(context);
+    std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(capacity, source.unread));
+    if (wanted == 0) return 0;
     std::size_t count = 0;
-    if (int error = ReadSource(source.file, buffer, capacity, count))
+    if (int error = ReadSource(source.file, buffer, wanted, count))
         FailFileOperation(source.console, FileOperation::Read, error);
+    source.unread -= count;
     return count;
 }
 
@@ -28,6 +36,7 @@ void DrainToDestination(void* context, const std::uint8_t* data, std::size_t siz
     auto& destination = *static_cast<DestinationContext*>(context);
     if (int error = WriteDestination(destination.file, data, size))
         FailFileOperation(destination.console, FileOperation::Write, error);
+    CountWritten(destination.written, data, size);
 }
 
 void MarksOnConsole(void* context, std::size_t count) {
@@ -37,16 +46,18 @@ void MarksOnConsole(void* context, std::size_t count) {
 }  // namespace
 
 void ConvertFile(SourceFile& source, const std::string& destinationName, Console& console) {
+    SauceRecord sauce = ReadSauceRecord(source, console);
     DestinationFile destination;
     if (int error = CreateDestination(destinationName, destination))
         FailFileOperation(console, FileOperation::Create, error);
 
-    SourceContext sourceContext{source, console};
+    SourceContext sourceContext{source, console, sauce.textLength};
     DestinationContext destinationContext{destination, console};
     InputReader reader = MakeInputReader(ByteSource{&sourceContext, FillFromSource});
     OutputWriter writer = MakeOutputWriter(ByteSink{&destinationContext, DrainToDestination});
     ProgressConsole progress{&console, MarksOnConsole};
     ConvertStream(reader, writer, progress);
+    WriteSauceTrailer(destination, sauce, destinationContext.written, console);
 
     if (int error = CloseSource(source)) FailFileOperation(console, FileOperation::Close, error);
     if (int error = CloseDestination(destination)) FailFileOperation(console, FileOperation::Close, error);
