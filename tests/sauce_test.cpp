@@ -78,21 +78,27 @@ Outcome ConvertFileWithBinary(const std::string& source) {
     return {ReadFile(folder / "PIC.avt"), CountMarks(run.console)};
 }
 
+bool HasRecord(const std::string& file) {
+    return file.size() >= 128 && file.compare(file.size() - 128, 7, "SAUCE00") == 0;
+}
+
+// The size of the comment block in front of the record, 0 when it has none.
+std::size_t CommentBlockSize(const std::string& file) {
+    std::size_t recordStart = file.size() - 128;
+    std::size_t block = 5 + std::size_t{64} * static_cast<std::uint8_t>(file[recordStart + 104]);
+    bool present = block > 5 && block <= recordStart && file.compare(recordStart - block, 5, "COMNT") == 0;
+    return present ? block : 0;
+}
+
 // The rules told the plain way, on the whole file at once.
 Outcome Model(const std::string& file) {
-    const std::size_t recordSize = 128;
-    if (file.size() < recordSize || file.compare(file.size() - recordSize, 7, "SAUCE00") != 0) {
+    if (!HasRecord(file)) {
         Converted whole = ReferenceConversion(file);
         return {whole.output, whole.marks};
     }
-    std::size_t textEnd = file.size() - recordSize;
-    std::string record = file.substr(textEnd);
-    std::size_t block = 5 + 64 * static_cast<std::uint8_t>(record[104]);
-    std::string comments;
-    if (block > 5 && block <= textEnd && file.compare(textEnd - block, 5, "COMNT") == 0) {
-        textEnd -= block;
-        comments = file.substr(textEnd, block);
-    }
+    std::string record = file.substr(file.size() - 128);
+    std::size_t textEnd = file.size() - 128 - CommentBlockSize(file);
+    std::string comments = file.substr(textEnd, CommentBlockSize(file));
     if (textEnd > 0 && file[textEnd - 1] == '\x1a') --textEnd;
     Converted text = ReferenceConversion(file.substr(0, textEnd));
     std::string destination = text.output;
@@ -212,13 +218,10 @@ TEST(Sauce, RealScreensMatchTheModelAndKeepTheirRecords) {
         Outcome outcome = ConvertFileWithBinary(source);
         EXPECT_EQ(outcome.destination, expected.destination) << entry.path();
         EXPECT_EQ(outcome.marks, expected.marks) << entry.path();
-        if (source.size() < 128 || source.compare(source.size() - 128, 7, "SAUCE00") != 0) continue;
+        if (!HasRecord(source)) continue;
         ++records;
+        if (CommentBlockSize(source) > 0) ++comments;
         std::string record = source.substr(source.size() - 128);
-        std::size_t block = 5 + 64 * static_cast<std::uint8_t>(record[104]);
-        bool hasComments =
-            block > 5 && block <= source.size() - 128 && source.compare(source.size() - 128 - block, 5, "COMNT") == 0;
-        if (hasComments) ++comments;
         // Every field but the three that describe the converted text stays as it was.
         std::string written = outcome.destination.substr(outcome.destination.size() - 128);
         if (written.substr(0, 90) == record.substr(0, 90) && written.substr(96) == record.substr(96) &&
