@@ -29,8 +29,8 @@ std::string Record(std::uint8_t commentLines) {
     record += "Group";
     record.resize(82, ' ');
     record += "20261222";
-    record += std::string("\x39\x30\x00\x00", 4);  // the size of the ANSI text
-    record += "\x01\x01";                          // character data, ANSI file
+    record += "\x39\x30\x02\x01";          // the size of the ANSI text, every byte in use
+    record += std::string("\x00\x01", 2);  // no data type given, ANSI file
     record += std::string("\x50\x00\x19\x00\x00\x00\x00\x00", 8);
     record += static_cast<char>(commentLines);
     record += '\x01';
@@ -128,6 +128,8 @@ TEST(Sauce, DestinationsOfSmallFixtures) {
         {"0x1A after a run", "Hi     \x1a" + record, "Hi\x19 \x05\x1a" + Described(record, 5), 1},
         {"a comment block", "Art\x1a" + CommentBlock(1) + oneLine,
          "Art\x1a" + CommentBlock(1) + Described(oneLine, 3), 0},
+        {"a comment block that starts the file", CommentBlock(1) + oneLine,
+         "\x1a" + CommentBlock(1) + Described(oneLine, 0), 0},
         {"a count larger than the block: no comments, the block is text behind the 0x1A",
          "Art\x1a" + CommentBlock(1) + Record(2), "Art\x1a" + Described(Record(2), 3), 0},
         {"a count with no block: those bytes are text",
