@@ -12,7 +12,7 @@ namespace {
 struct SourceContext {
     SourceFile& file;
     Console& console;
-    std::uint64_t unread;  // of the text: the reader sees its end as the physical end
+    std::uint64_t unread;  // bytes of the text not yet handed to the reader
 };
 
 struct DestinationContext {
@@ -23,11 +23,18 @@ struct DestinationContext {
 
 std::size_t FillFromSource(void* context, std::uint8_t* buffer, std::size_t capacity) {
     auto& source = *static_cast<SourceContext*>(context);
-    std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(capacity, source.unread));
-    if (wanted == 0) return 0;
     std::size_t count = 0;
-    if (int error = ReadSource(source.file, buffer, wanted, count))
+    if (int error = ReadSource(source.file, buffer, capacity, count))
         FailFileOperation(source.console, FileOperation::Read, error);
+    return count;
+}
+
+// The reader sees the end of the text as the physical end.
+std::size_t FillFromText(void* context, std::uint8_t* buffer, std::size_t capacity) {
+    auto& source = *static_cast<SourceContext*>(context);
+    auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(capacity, source.unread));
+    if (wanted == 0) return 0;
+    std::size_t count = FillFromSource(context, buffer, wanted);
     source.unread -= count;
     return count;
 }
@@ -53,7 +60,7 @@ void ConvertFile(SourceFile& source, const std::string& destinationName, Console
 
     SourceContext sourceContext{source, console, sauce.textLength};
     DestinationContext destinationContext{destination, console};
-    InputReader reader = MakeInputReader(ByteSource{&sourceContext, FillFromSource});
+    InputReader reader = MakeInputReader(ByteSource{&sourceContext, FillFromText});
     OutputWriter writer = MakeOutputWriter(ByteSink{&destinationContext, DrainToDestination});
     ProgressConsole progress{&console, MarksOnConsole};
     ConvertStream(reader, writer, progress);
