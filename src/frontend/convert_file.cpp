@@ -1,7 +1,5 @@
 #include "frontend/convert_file.h"
 
-#include <algorithm>
-
 #include "frontend/messages.h"
 #include "frontend/sauce_file.h"
 #include "platform/fatal_error.h"
@@ -32,7 +30,7 @@ std::size_t FillFromSource(void* context, std::uint8_t* buffer, std::size_t capa
 // The reader sees the end of the text as the physical end.
 std::size_t FillFromText(void* context, std::uint8_t* buffer, std::size_t capacity) {
     auto& source = *static_cast<SourceContext*>(context);
-    auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(capacity, source.unread));
+    std::size_t wanted = source.unread < capacity ? static_cast<std::size_t>(source.unread) : capacity;
     if (wanted == 0) return 0;
     std::size_t count = FillFromSource(context, buffer, wanted);
     source.unread -= count;
