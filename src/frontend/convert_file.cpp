@@ -1,5 +1,6 @@
 #include "frontend/convert_file.h"
 
+#include "frontend/destination.h"
 #include "frontend/messages.h"
 #include "platform/fatal_error.h"
 #include "translator/convert_stream.h"
@@ -18,6 +19,8 @@ struct DestinationContext {
 
 std::size_t FillFromSource(void* context, std::uint8_t* buffer, std::size_t capacity) {
     auto& source = *static_cast<SourceContext*>(context);
+    // A source that delivers slowly still lets the user see the work so far.
+    FlushConsoleBeforeWait(source.console);
     std::size_t count = 0;
     if (int error = ReadSource(source.file, buffer, capacity, count))
         FailFileOperation(source.console, FileOperation::Read, error);
@@ -38,8 +41,8 @@ void MarksOnConsole(void* context, std::size_t count) {
 
 void ConvertFile(SourceFile& source, const std::string& destinationName, Console& console) {
     DestinationFile destination;
-    if (int error = CreateDestination(destinationName, destination))
-        FailFileOperation(console, FileOperation::Create, error);
+    if (OpenDestinationFor(source, destinationName, destination, console) == DestinationOpening::SameFile)
+        RefuseSameFile(console);
 
     SourceContext sourceContext{source, console};
     DestinationContext destinationContext{destination, console};
