@@ -133,12 +133,16 @@ TEST(Program, BundledConversionIsUpToDate) {
               ConvertBytes(ReadFile(KELVORAN_EXAMPLES "/studio.ans")).output);
 }
 
-// Every entry of the folder with its bytes, to show that nothing was touched.
+// Every entry of the folder with its bytes or link target, to show that nothing was touched.
 std::vector<std::string> FolderContents(const TemporaryFolder& folder) {
     std::vector<std::string> contents;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.path))
-        contents.push_back(entry.path().filename().string() + "=" +
-                           (entry.is_regular_file() ? ReadFile(entry.path().string()) : ""));
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path)) {
+        std::string name = entry.path().filename().string();
+        if (entry.is_symlink())
+            contents.push_back(name + "->" + std::filesystem::read_symlink(entry.path()).string());
+        else
+            contents.push_back(name + "=" + (entry.is_regular_file() ? ReadFile(entry.path().string()) : ""));
+    }
     std::sort(contents.begin(), contents.end());
     return contents;
 }

@@ -43,7 +43,7 @@ void RestoreColourOnTermination() {
     struct sigaction action = {};
     action.sa_handler = OnTermination;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESETHAND;
+    action.sa_flags = static_cast<int>(SA_RESETHAND);
     for (int signalNumber : {SIGTERM, SIGHUP, SIGQUIT}) {
         struct sigaction previous;
         // A signal ignored from the start (nohup) stays ignored.
