@@ -419,21 +419,22 @@ TEST(Program, UnwritableConsoleChangesNothing) {
     }
 }
 
-std::string ProcessState(pid_t child) {
+// The state letter of /proc/PID/stat, and the program's name in it.
+std::pair<std::string, std::string> ProcessState(pid_t child) {
     std::ifstream stat("/proc/" + std::to_string(child) + "/stat");
     std::string pid, name, state;
     stat >> pid >> name >> state;
-    return state;
+    return {name, state};
 }
 
 // Waits until the child has taken everything out of the pipe, if one is
-// given, and sleeps: it then waits in an open, a read or a write, the only
-// calls of the program that sleep.
+// given, and sleeps in the converter (not in the test's copy before exec):
+// it then waits in an open, a read or a write, its only calls that sleep.
 void AwaitWait(pid_t child, int pipeFd = -1) {
     for (int tries = 0; tries < 2000; ++tries) {
         int unread = 0;
         if (pipeFd >= 0) ioctl(pipeFd, FIONREAD, &unread);
-        if (unread == 0 && ProcessState(child) == "S") return;
+        if (unread == 0 && ProcessState(child) == std::pair<std::string, std::string>{"(kelvoran)", "S"}) return;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
 }
@@ -441,7 +442,7 @@ void AwaitWait(pid_t child, int pipeFd = -1) {
 // A program that ignores the signal would keep the test waiting for ever.
 void KillUnlessItEnds(pid_t child) {
     for (int tries = 0; tries < 400; ++tries) {
-        std::string state = ProcessState(child);
+        std::string state = ProcessState(child).second;
         if (state.empty() || state == "Z") return;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
