@@ -549,6 +549,29 @@ TEST(Program, EveryWaitShowsTheConsoleAndEndsOnCtrlC) {
     }
 }
 
+// An endless run of equal bytes: Ctrl-C still ends it, with at most marks
+// before the "^C" and at most repeat codes in the destination.
+TEST(Program, CtrlCEndsAnEndlessSource) {
+    TemporaryFolder folder;
+    auto interrupt = [](pid_t child) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        kill(child, SIGINT);
+        KillUnlessItEnds(child);
+    };
+    RunResult run = RunKelvoran({{"/dev/./zero", "ZERO.AVT"}, folder.path, ConsoleKind::Pipe, interrupt});
+    EXPECT_EQ(run.status, 255);
+    std::string before = banner + Header("/dev/./zero", "ZERO.AVT");
+    ASSERT_EQ(run.console.substr(0, before.size()), before);
+    std::string marks = run.console.substr(before.size());
+    ASSERT_GE(marks.size(), 4u);
+    EXPECT_EQ(marks.substr(marks.size() - 4), "^C\r\n");
+    EXPECT_EQ(marks.substr(0, marks.size() - 4), Marks((marks.size() - 4) / 3));
+    std::string written = ReadFile(folder / "ZERO.AVT");
+    std::string codes;
+    for (std::size_t i = 0; i < written.size() / 3; ++i) codes += std::string("\x19\0\xff", 3);
+    EXPECT_EQ(written, codes);
+}
+
 // SIGTERM, SIGHUP and SIGQUIT end the run as before; a terminal gets its
 // default foreground back first.
 TEST(Program, TerminationSignalsLeaveTheTerminalsColour) {
