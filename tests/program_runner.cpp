@@ -10,9 +10,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <thread>
 
@@ -65,6 +67,10 @@ RunResult RunKelvoran(const RunOptions& options) {
     pid_t child = fork();
     if (child == 0) {
         if (!options.folder.empty() && chdir(options.folder.c_str()) != 0) _exit(126);
+        // A test's own signal settings are not handed on, and SIGQUIT leaves no core.
+        for (int signalNumber : {SIGPIPE, SIGIO}) std::signal(signalNumber, SIG_DFL);
+        rlimit noCore{0, 0};
+        setrlimit(RLIMIT_CORE, &noCore);
         if (options.fileSizeLimit >= 0) {
             rlimit limit{static_cast<rlim_t>(options.fileSizeLimit), static_cast<rlim_t>(options.fileSizeLimit)};
             setrlimit(RLIMIT_FSIZE, &limit);
@@ -77,7 +83,7 @@ RunResult RunKelvoran(const RunOptions& options) {
         else
             dup2(consolePipe[1], 2);
         std::vector<char*> argv;
-        std::string binary = KELVORAN_BINARY;
+        std::string binary = options.binary.empty() ? KELVORAN_BINARY : options.binary;
         argv.push_back(binary.data());
         std::vector<std::string> arguments = options.arguments;
         for (std::string& argument : arguments) argv.push_back(argument.data());
@@ -101,6 +107,7 @@ RunResult RunKelvoran(const RunOptions& options) {
     }
     result.peakMemoryKiB = usage.ru_maxrss;
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     return result;
 }
 

@@ -16,6 +16,7 @@ enum class ConsoleKind {
 
 struct RunResult {
     int status = -1;  // exit status, or -1 when ended by a signal
+    int signal = 0;   // the signal that ended it, or 0
     std::string console;
     std::string output;      // standard output
     long peakMemoryKiB = 0;  // the child's peak resident memory
@@ -28,6 +29,7 @@ struct RunOptions {
     // Called with the child's pid while it runs; the run's output is still read.
     std::function<void(pid_t)> whileRunning = {};
     long fileSizeLimit = -1;  // RLIMIT_FSIZE of the run in bytes, when not -1
+    std::string binary = {};  // another program than the converter, when not empty
 };
 
 RunResult RunKelvoran(const RunOptions& options);

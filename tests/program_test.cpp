@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/mman.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -32,6 +34,7 @@ const std::string usage =
 const std::string completion = "\n\n\r\n\n\nProgram complete.\n\r\n";
 const std::string overwriteError = "Error, file cannot overwrite itself.\r\r\n";
 const std::string openError = "Error opening source file!\r\r\n";
+const std::string ansiError = "Error, destination is an ANSI file.\r\r\n";
 
 const std::string colourBanner = "\x1b[25;95mKELVORAN \x1b[25;35mversion 1\u00df \x1b[25;37mby Vashtorn\r\n\r\n";
 
@@ -56,20 +59,25 @@ const std::string fixtureConverted = "\x16\x01\x1eHi\x19 \x05there\x1b[K\x16\x03
 const std::size_t fixtureMarks = 3;
 
 TEST(Program, UsageVersionAndHelpWords) {
-    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
-        {{}, banner + usage},
-        {{"--help"}, banner + usage},
-        {{"-h"}, banner + usage},
-        {{"--version"}, banner},
-        // Only the first argument can ask for help; anything else is a file name.
-        {{"./--help"}, banner + openError},
-        {{"-x"}, banner + openError},
-        {{"--HELP"}, banner + openError},
+    struct WordCase {
+        std::vector<std::string> arguments;
+        std::string console;
+        int status;
     };
-    for (const auto& [arguments, console] : cases) {
+    const std::vector<WordCase> cases = {
+        {{}, banner + usage, 0},
+        {{"--help"}, banner + usage, 0},
+        {{"-h"}, banner + usage, 0},
+        {{"--version"}, banner, 0},
+        // Only the first argument can ask for help; anything else is a file name.
+        {{"./--help"}, banner + openError, 1},
+        {{"-x"}, banner + openError, 1},
+        {{"--HELP"}, banner + openError, 1},
+    };
+    for (const auto& [arguments, console, status] : cases) {
         TemporaryFolder folder;
         RunResult run = RunKelvoran({arguments, folder.path});
-        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.status, status);
         EXPECT_EQ(run.console, console);
         EXPECT_EQ(run.output, "");
         EXPECT_TRUE(std::filesystem::is_empty(folder.path));
@@ -90,6 +98,8 @@ TEST(Program, ConvertsUnderEveryNamingRule) {
         {"PIC.ANS", {"PIC.ANS", "OUT"}, "PIC.ANS", "OUT.avt"},
         {"PIC.ANS", {"PIC.ANS", "OUT."}, "PIC.ANS", "OUT."},
         {"A.ANS", {"A.ANS", "B.AVT", "C.AVT"}, "A.ANS", "B.AVT"},
+        // Only an ANSI file already there is refused as the destination.
+        {"A.ANS", {"A.ANS", "B.ANS"}, "A.ANS", "B.ANS"},
         {"x.d/PIC.ANS", {"x.d/PIC.ANS"}, "x.d/PIC.ANS", "x.avt"},
     };
     // clang-format on
@@ -119,19 +129,41 @@ TEST(Program, BundledSampleMatchesTheInMemoryConversion) {
 }
 
 TEST(Program, BundledConversionIsUpToDate) {
-    EXPECT_EQ(ReadFile(KELVORAN_EXAMPLES "/studio.avt"), ConvertBytes(ReadFile(KELVORAN_EXAMPLES "/studio.ans")).output);
+    EXPECT_EQ(ReadFile(KELVORAN_EXAMPLES "/studio.avt"),
+              ConvertBytes(ReadFile(KELVORAN_EXAMPLES "/studio.ans")).output);
+}
+
+// Every entry of the folder with its bytes or link target, to show that nothing was touched.
+std::vector<std::string> FolderContents(const TemporaryFolder& folder) {
+    std::vector<std::string> contents;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path)) {
+        std::string name = entry.path().filename().string();
+        if (entry.is_symlink())
+            contents.push_back(name + "->" + std::filesystem::read_symlink(entry.path()).string());
+        else
+            contents.push_back(name + "=" + (entry.is_regular_file() ? ReadFile(entry.path().string()) : ""));
+    }
+    std::sort(contents.begin(), contents.end());
+    return contents;
 }
 
 TEST(Program, UserErrorsTouchNoFile) {
     struct ErrorCase {
         const char* name;
         std::vector<std::string> arguments;
-        std::string message;
+        std::string console;  // after the banner
         std::function<void(const TemporaryFolder&)> prepare;
     };
-    auto source = [](const char* name) {
-        return [name](const TemporaryFolder& folder) { WriteFile(folder / name, fixture); };
+    auto sources = [](std::vector<const char*> names) {
+        return [names](const TemporaryFolder& folder) {
+            for (const char* name : names) WriteFile(folder / name, fixture);
+        };
     };
+    auto source = [&](const char* name) { return sources({name}); };
+    // Descriptor 3 is the first the program opens: the source. Such a name
+    // leads nowhere while the names are compared, and to the source once it is
+    // open; the refusal then comes where the destination is opened.
+    auto openedSource = [](const std::string& destination) { return Header("PIC.ANS", destination) + overwriteError; };
     // clang-format off
     const std::vector<ErrorCase> cases = {
         {"derived name is the source", {"PIC.avt"}, overwriteError, source("PIC.avt")},
@@ -152,6 +184,26 @@ TEST(Program, UserErrorsTouchNoFile) {
              WriteFile(folder / "PIC.ANS", fixture);
              symlink("PIC.ANS", (folder / "LINK.AVT").c_str());
          }},
+        {"the source's descriptor", {"PIC.ANS", "/dev/./fd/3"}, openedSource("/dev/./fd/3"), source("PIC.ANS")},
+        {"the source's descriptor in /proc", {"PIC.ANS", "/proc/./self/fd/3"}, openedSource("/proc/./self/fd/3"),
+         source("PIC.ANS")},
+        {"a link to the source's descriptor",
+         {"PIC.ANS", "FD.AVT"},
+         openedSource("FD.AVT"),
+         [](const TemporaryFolder& folder) {
+             WriteFile(folder / "PIC.ANS", fixture);
+             symlink("/dev/fd/3", (folder / "FD.AVT").c_str());
+         }},
+        {"an existing ANSI destination", {"A.ANS", "B.ans"}, ansiError, sources({"A.ANS", "B.ans"})},
+        {"a wildcard expanded by the shell", {"a.ans", "b.ans", "c.ans"}, ansiError, sources({"a.ans", "b.ans", "c.ans"})},
+        {"an ANSI destination that is only a dangling link",
+         {"A.ANS", "B.aNs"},
+         ansiError,
+         [](const TemporaryFolder& folder) {
+             WriteFile(folder / "A.ANS", fixture);
+             symlink("nowhere.ans", (folder / "B.aNs").c_str());
+         }},
+        {"an ANSI destination beside a missing source", {"NOPE.ANS", "B.ANS"}, ansiError, source("B.ANS")},
         {"missing source", {"NOPE.ANS"}, openError, [](const TemporaryFolder&) {}},
         {"missing source with default extension", {"NOPE"}, openError, [](const TemporaryFolder&) {}},
         {"source is a folder", {"DIR.ANS", "OUT.AVT"}, openError,
@@ -162,21 +214,42 @@ TEST(Program, UserErrorsTouchNoFile) {
     for (const ErrorCase& c : cases) {
         TemporaryFolder folder;
         c.prepare(folder);
-        std::vector<std::string> before;
-        for (const auto& entry : std::filesystem::directory_iterator(folder.path))
-            before.push_back(entry.path().filename().string() + "=" +
-                             (entry.is_regular_file() ? ReadFile(entry.path().string()) : ""));
+        std::vector<std::string> before = FolderContents(folder);
         RunResult run = RunKelvoran({c.arguments, folder.path});
-        EXPECT_EQ(run.status, 0) << c.name;
-        EXPECT_EQ(run.console, banner + c.message) << c.name;
+        EXPECT_EQ(run.status, 1) << c.name;
+        EXPECT_EQ(run.console, banner + c.console) << c.name;
         EXPECT_EQ(run.output, "") << c.name;
-        std::vector<std::string> after;
-        for (const auto& entry : std::filesystem::directory_iterator(folder.path))
-            after.push_back(entry.path().filename().string() + "=" +
-                            (entry.is_regular_file() ? ReadFile(entry.path().string()) : ""));
-        std::sort(before.begin(), before.end());
-        std::sort(after.begin(), after.end());
-        EXPECT_EQ(after, before) << c.name;
+        EXPECT_EQ(FolderContents(folder), before) << c.name;
+    }
+}
+
+// Holds a lease on the source, so that the program's open of it waits until
+// the test lets go: a link made in that pause comes after the name checks and
+// before the destination is opened, deterministically.
+TEST(Program, LinkToTheSourceMadeAfterTheNameChecks) {
+    std::signal(SIGIO, SIG_IGN);  // the lease holder is told of the open by SIGIO
+    for (bool hardLink : {false, true}) {
+        TemporaryFolder folder;
+        WriteFile(folder / "VICTIM.ANS", fixture);
+        int held = open((folder / "VICTIM.ANS").c_str(), O_RDONLY);
+        ASSERT_GE(held, 0);
+        if (fcntl(held, F_SETLEASE, F_WRLCK) != 0) {
+            close(held);
+            GTEST_SKIP() << "no file leases here";
+        }
+        auto linkWhileTheOpenWaits = [&](pid_t) {
+            // The lease is being broken once the program's open is waiting.
+            for (int tries = 0; tries < 2000 && fcntl(held, F_GETLEASE) == F_WRLCK; ++tries)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            std::string victim = folder / "VICTIM.ANS", link = folder / "OUT.AVT";
+            EXPECT_EQ(hardLink ? ::link(victim.c_str(), link.c_str()) : symlink("VICTIM.ANS", link.c_str()), 0);
+            fcntl(held, F_SETLEASE, F_UNLCK);
+        };
+        RunResult run = RunKelvoran({{"VICTIM.ANS", "OUT.AVT"}, folder.path, ConsoleKind::Pipe, linkWhileTheOpenWaits});
+        close(held);
+        EXPECT_EQ(run.status, 1) << hardLink;
+        EXPECT_EQ(run.console, banner + Header("VICTIM.ANS", "OUT.AVT") + overwriteError) << hardLink;
+        EXPECT_EQ(ReadFile(folder / "VICTIM.ANS"), fixture) << hardLink;
     }
 }
 
@@ -346,67 +419,232 @@ TEST(Program, UnwritableConsoleChangesNothing) {
     }
 }
 
-// Waits until the child has taken everything out of the pipe and sleeps in a
-// read: by then it has handled every complete item it was given.
-void AwaitBlockedReader(pid_t child, int pipeFd) {
+// The state letter of /proc/PID/stat, and the program's name in it.
+std::pair<std::string, std::string> ProcessState(pid_t child) {
+    std::ifstream stat("/proc/" + std::to_string(child) + "/stat");
+    std::string pid, name, state;
+    stat >> pid >> name >> state;
+    return {name, state};
+}
+
+// Waits until the child has taken everything out of the pipe, if one is
+// given, and sleeps in the converter (not in the test's copy before exec):
+// it then waits in an open, a read or a write, its only calls that sleep.
+void AwaitWait(pid_t child, int pipeFd = -1) {
     for (int tries = 0; tries < 2000; ++tries) {
         int unread = 0;
-        ioctl(pipeFd, FIONREAD, &unread);
-        std::ifstream stat("/proc/" + std::to_string(child) + "/stat");
-        std::string pid, name, state;
-        stat >> pid >> name >> state;
-        if (unread == 0 && state == "S") return;
+        if (pipeFd >= 0) ioctl(pipeFd, FIONREAD, &unread);
+        if (unread == 0 && ProcessState(child) == std::pair<std::string, std::string>{"(kelvoran)", "S"}) return;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
 }
 
-TEST(Program, CtrlCTakesEffectAtTheNextConsoleOutput) {
-    struct BreakCase {
-        const char* name;
-        std::string beforeBreak;  // fed, then the child is left to block
-        std::string afterBreak;   // fed after SIGINT
-        std::size_t marksBefore;
-        bool destinationComplete;
-    };
-    std::string plain(1000, 'x');
+// A program that ignores the signal would keep the test waiting for ever.
+void KillUnlessItEnds(pid_t child) {
+    for (int tries = 0; tries < 400; ++tries) {
+        std::string state = ProcessState(child).second;
+        if (state.empty() || state == "Z") return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    kill(child, SIGKILL);
+}
+
+std::string Plain(std::size_t size) {
+    std::string plain(size, 'x');
     for (std::size_t i = 1; i < plain.size(); i += 2) plain[i] = 'y';
+    return plain;
+}
+
+// Each wait of a run: the console shows everything written before it
+// (SIGKILL leaves exactly that), and Ctrl-C ends the wait with "^C".
+TEST(Program, EveryWaitShowsTheConsoleAndEndsOnCtrlC) {
+    struct WaitCase {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::string shownOnPipe;
+        std::string shownOnTerminal;
+        // Sets the wait up in the folder; returns a descriptor to close after the run, or -1.
+        std::function<int(const TemporaryFolder&)> prepare;
+        // Called while the program runs; returns when it waits.
+        std::function<void(const TemporaryFolder&, pid_t, std::vector<int>&)> reachWait;
+    };
+    auto fifo = [](const char* name) {
+        return [name](const TemporaryFolder& folder) {
+            mkfifo((folder / name).c_str(), 0600);
+            return -1;
+        };
+    };
+    auto justWait = [](const TemporaryFolder&, pid_t child, std::vector<int>&) { AwaitWait(child); };
+    auto feed = [](std::string bytes) {
+        return [bytes](const TemporaryFolder& folder, pid_t child, std::vector<int>& open) {
+            int fd = ::open((folder / "LONG.ANS").c_str(), O_WRONLY);
+            ASSERT_GE(fd, 0);
+            open.push_back(fd);
+            ASSERT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+            AwaitWait(child, fd);
+        };
+    };
+    // A FIFO destination with a reader that never reads: the second block of
+    // output finds the pipe full.
+    auto unreadDestination = [](const TemporaryFolder& folder) {
+        WriteFile(folder / "PIC.ANS", Plain(400000));
+        mkfifo((folder / "OUT.AVT").c_str(), 0600);
+        return ::open((folder / "OUT.AVT").c_str(), O_RDONLY | O_NONBLOCK);
+    };
+    auto sourceAndFifo = [](const TemporaryFolder& folder) {
+        WriteFile(folder / "PIC.ANS", fixture);
+        mkfifo((folder / "OUT.AVT").c_str(), 0600);
+        return -1;
+    };
+    const std::string lightRed = "\x1b[25;91m";
     // clang-format off
-    const std::vector<BreakCase> cases = {
-        {"before any mark", plain, "\x1b[0m" + plain, 0, false},
-        {"mid-way", "\x1b[0m\x1b[1m" + plain, "\x1b[0m" + plain, 2, false},
-        {"after the last mark", "\x1b[0m\x1b[1m" + plain, "", 2, true},
+    const std::vector<WaitCase> cases = {
+        {"opening a source FIFO that has no writer", {"LONG.ANS"},
+         banner, colourBanner + lightRed, fifo("LONG.ANS"), justWait},
+        {"reading a source before any mark", {"LONG.ANS"},
+         banner + Header("LONG.ANS", "LONG.avt"), colourBanner + ColourHeader("LONG.ANS", "LONG.avt"),
+         fifo("LONG.ANS"), feed(Plain(1000))},
+        {"reading a source after two marks", {"LONG.ANS"},
+         banner + Header("LONG.ANS", "LONG.avt") + Marks(2),
+         colourBanner + ColourHeader("LONG.ANS", "LONG.avt") + Marks(2),
+         fifo("LONG.ANS"), feed("\x1b[0m\x1b[1m" + Plain(1000))},
+        {"opening a destination FIFO that has no reader", {"PIC.ANS", "OUT.AVT"},
+         banner + Header("PIC.ANS", "OUT.AVT"), colourBanner + ColourHeader("PIC.ANS", "OUT.AVT"),
+         sourceAndFifo, justWait},
+        {"writing to a destination that is not read", {"PIC.ANS", "OUT.AVT"},
+         banner + Header("PIC.ANS", "OUT.AVT"), colourBanner + ColourHeader("PIC.ANS", "OUT.AVT"),
+         unreadDestination, justWait},
     };
     // clang-format on
     for (ConsoleKind kind : {ConsoleKind::Pipe, ConsoleKind::Terminal}) {
-        for (const BreakCase& c : cases) {
-            TemporaryFolder folder;
-            ASSERT_EQ(mkfifo((folder / "LONG.ANS").c_str(), 0600), 0);
-            auto feed = [&](pid_t child) {
-                int fd = open((folder / "LONG.ANS").c_str(), O_WRONLY);
-                ASSERT_GE(fd, 0);
-                ASSERT_EQ(write(fd, c.beforeBreak.data(), c.beforeBreak.size()),
-                          static_cast<ssize_t>(c.beforeBreak.size()));
-                AwaitBlockedReader(child, fd);
-                kill(child, SIGINT);
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-                if (!c.afterBreak.empty()) {
-                    ssize_t ignored = write(fd, c.afterBreak.data(), c.afterBreak.size());
-                    (void)ignored;
+        for (int signalNumber : {SIGKILL, SIGINT}) {
+            for (const WaitCase& c : cases) {
+                TemporaryFolder folder;
+                int keep = c.prepare(folder);
+                std::vector<int> open;
+                auto interrupt = [&](pid_t child) {
+                    c.reachWait(folder, child, open);
+                    kill(child, signalNumber);
+                    KillUnlessItEnds(child);
+                };
+                RunResult run = RunKelvoran({c.arguments, folder.path, kind, interrupt});
+                for (int fd : open) close(fd);
+                if (keep >= 0) close(keep);
+                std::string label = std::string(c.name) + (kind == ConsoleKind::Terminal ? " on a terminal" : "") +
+                                    (signalNumber == SIGINT ? ", Ctrl-C" : ", killed");
+                std::string shown = kind == ConsoleKind::Terminal ? c.shownOnTerminal : c.shownOnPipe;
+                if (signalNumber == SIGINT) {
+                    EXPECT_EQ(run.status, 255) << label;
+                    EXPECT_EQ(run.console, shown + "^C\r\n" + (kind == ConsoleKind::Terminal ? "\x1b[39m" : ""))
+                        << label;
+                } else {
+                    EXPECT_EQ(run.signal, SIGKILL) << label;
+                    EXPECT_EQ(run.console, shown) << label;
                 }
-                close(fd);
-            };
-            RunResult run = RunKelvoran({{"LONG.ANS"}, folder.path, kind, feed});
-            EXPECT_EQ(run.status, 255) << c.name;
-            std::string console =
-                kind == ConsoleKind::Terminal
-                    ? colourBanner + ColourHeader("LONG.ANS", "LONG.avt") + Marks(c.marksBefore) + "^C\r\n\x1b[39m"
-                    : banner + Header("LONG.ANS", "LONG.avt") + Marks(c.marksBefore) + "^C\r\n";
-            EXPECT_EQ(run.console, console) << c.name;
-            EXPECT_EQ(run.output, "") << c.name;
-            std::string expected = c.destinationComplete ? ConvertBytes(c.beforeBreak).output : "";
-            EXPECT_EQ(ReadFile(folder / "LONG.avt"), expected) << c.name;
+                EXPECT_EQ(run.output, "") << label;
+                // What was converted before the break is not written out.
+                EXPECT_EQ(ReadFile(folder / "LONG.avt"), "") << label;
+            }
         }
     }
+}
+
+// An endless run of equal bytes: Ctrl-C still ends it, with at most marks
+// before the "^C" and at most repeat codes in the destination.
+TEST(Program, CtrlCEndsAnEndlessSource) {
+    TemporaryFolder folder;
+    auto interrupt = [](pid_t child) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        kill(child, SIGINT);
+        KillUnlessItEnds(child);
+    };
+    RunResult run = RunKelvoran({{"/dev/./zero", "ZERO.AVT"}, folder.path, ConsoleKind::Pipe, interrupt});
+    EXPECT_EQ(run.status, 255);
+    std::string before = banner + Header("/dev/./zero", "ZERO.AVT");
+    ASSERT_EQ(run.console.substr(0, before.size()), before);
+    std::string marks = run.console.substr(before.size());
+    ASSERT_GE(marks.size(), 4u);
+    EXPECT_EQ(marks.substr(marks.size() - 4), "^C\r\n");
+    EXPECT_EQ(marks.substr(0, marks.size() - 4), Marks((marks.size() - 4) / 3));
+    std::string written = ReadFile(folder / "ZERO.AVT");
+    std::string codes;
+    for (std::size_t i = 0; i < written.size() / 3; ++i) codes += std::string("\x19\0\xff", 3);
+    EXPECT_EQ(written, codes);
+}
+
+// SIGTERM, SIGHUP and SIGQUIT end the run as before; a terminal gets its
+// default foreground back first.
+TEST(Program, TerminationSignalsLeaveTheTerminalsColour) {
+    for (ConsoleKind kind : {ConsoleKind::Pipe, ConsoleKind::Terminal}) {
+        for (int signalNumber : {SIGTERM, SIGHUP, SIGQUIT}) {
+            TemporaryFolder folder;
+            ASSERT_EQ(mkfifo((folder / "LONG.ANS").c_str(), 0600), 0);
+            auto signal = [&](pid_t child) {
+                int fd = open((folder / "LONG.ANS").c_str(), O_WRONLY);
+                ASSERT_GE(fd, 0);
+                std::string bytes = "\x1b[0m" + Plain(100);
+                ASSERT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+                AwaitWait(child, fd);
+                kill(child, signalNumber);
+                KillUnlessItEnds(child);
+                close(fd);
+            };
+            RunResult run = RunKelvoran({{"LONG.ANS"}, folder.path, kind, signal});
+            EXPECT_EQ(run.signal, signalNumber) << signalNumber;
+            EXPECT_EQ(run.console, kind == ConsoleKind::Terminal
+                                       ? colourBanner + ColourHeader("LONG.ANS", "LONG.avt") + Marks(1) + "\x1b[39m"
+                                       : banner + Header("LONG.ANS", "LONG.avt") + Marks(1))
+                << signalNumber;
+        }
+    }
+}
+
+// On a terminal, names are shown as ls shows them; elsewhere as typed.
+TEST(Program, NamesCannotControlTheTerminal) {
+    const std::string stem = "evil\x1b]0;PWNED\a\x1b[2J\x01\x1f\x7f \u00df\t";
+    const std::string shownStem = "evil?]0;PWNED??[2J??? \u00df?";
+    TemporaryFolder folder;
+    WriteFile(folder / (stem + ".ans"), fixture);
+    RunResult onTerminal = RunKelvoran({{stem + ".ans"}, folder.path, ConsoleKind::Terminal});
+    EXPECT_EQ(onTerminal.status, 0);
+    EXPECT_EQ(onTerminal.console, colourBanner + ColourHeader(shownStem + ".ans", shownStem + ".avt") +
+                                      Marks(fixtureMarks) + completion + "\x1b[39m");
+    RunResult onPipe = RunKelvoran({{stem + ".ans", stem + "2.avt"}, folder.path});
+    EXPECT_EQ(onPipe.status, 0);
+    EXPECT_EQ(onPipe.console, banner + Header(stem + ".ans", stem + "2.avt") + Marks(fixtureMarks) + completion);
+    EXPECT_EQ(ReadFile(folder / (stem + ".avt")), fixtureConverted);
+    EXPECT_EQ(ReadFile(folder / (stem + "2.avt")), fixtureConverted);
+
+    for (ConsoleKind kind : {ConsoleKind::Terminal, ConsoleKind::Pipe}) {
+        RunOptions view{{stem + ".none"}, folder.path, kind};
+        view.binary = KELVORAN_VIEW_BINARY;
+        RunResult viewed = RunKelvoran(view);
+        EXPECT_EQ(viewed.status, 1);
+        EXPECT_EQ(viewed.console, "kelvoran-view: " + (kind == ConsoleKind::Terminal ? shownStem : stem) +
+                                      ".none: No such file or directory\n");
+    }
+}
+
+// The destination is emptied only after it was found not to be the source;
+// a truncation that fails is fatal where the destination is created. A sealed
+// memory file cannot shrink; it is reached through the test's descriptor.
+TEST(Program, FailedTruncationIsFatalAtTheCreateLocation) {
+    TemporaryFolder folder;
+    WriteFile(folder / "PIC.ANS", fixture);
+    int sealed = memfd_create("kelvoran-test", MFD_ALLOW_SEALING);
+    ASSERT_GE(sealed, 0);
+    ASSERT_EQ(write(sealed, "kept", 4), 4);
+    ASSERT_EQ(fcntl(sealed, F_ADD_SEALS, F_SEAL_SHRINK), 0);
+    std::string path = "/proc/" + std::to_string(getpid()) + "/fd/" + std::to_string(sealed);
+    symlink(path.c_str(), (folder / "OUT.AVT").c_str());
+    RunResult run = RunKelvoran({{"PIC.ANS", "OUT.AVT"}, folder.path});
+    EXPECT_EQ(run.status, 5);
+    EXPECT_EQ(run.console, banner + Header("PIC.ANS", "OUT.AVT"));
+    EXPECT_EQ(run.output, "Runtime error 005 at 0001:00C2.\r\n");
+    char kept[8] = {};
+    EXPECT_EQ(pread(sealed, kept, sizeof kept, 0), 4);
+    EXPECT_EQ(std::string(kept), "kept");
+    close(sealed);
 }
 
 }  // namespace

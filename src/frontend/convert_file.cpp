@@ -1,5 +1,6 @@
 #include "frontend/convert_file.h"
 
+#include "frontend/destination.h"
 #include "frontend/messages.h"
 #include "frontend/sauce_file.h"
 #include "platform/fatal_error.h"
@@ -21,6 +22,8 @@ struct DestinationContext {
 
 std::size_t FillFromSource(void* context, std::uint8_t* buffer, std::size_t capacity) {
     auto& source = *static_cast<SourceContext*>(context);
+    // A source that delivers slowly still lets the user see the work so far.
+    FlushConsoleBeforeWait(source.console);
     std::size_t count = 0;
     if (int error = ReadSource(source.file, buffer, capacity, count))
         FailFileOperation(source.console, FileOperation::Read, error);
@@ -53,8 +56,8 @@ void MarksOnConsole(void* context, std::size_t count) {
 void ConvertFile(SourceFile& source, const std::string& destinationName, Console& console) {
     SauceRecord sauce = ReadSauceRecord(source, console);
     DestinationFile destination;
-    if (int error = CreateDestination(destinationName, destination))
-        FailFileOperation(console, FileOperation::Create, error);
+    if (OpenDestinationFor(source, destinationName, destination, console) == DestinationOpening::SameFile)
+        RefuseSameFile(console);
 
     SourceContext sourceContext{source, console, sauce.textLength};
     DestinationContext destinationContext{destination, console};

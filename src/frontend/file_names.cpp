@@ -21,3 +21,7 @@ bool SameNameIgnoringCase(const std::string& first, const std::string& second) {
     }
     return true;
 }
+
+bool HasAnsiExtension(const std::string& name) {
+    return name.size() >= 4 && SameNameIgnoringCase(name.substr(name.size() - 4), ".ans");
+}

@@ -8,3 +8,5 @@ std::string WithDefaultExtension(const std::string& name, const std::string& ext
 std::string DerivedDestinationName(const std::string& sourceName);
 // Equal as text without regard to letter case.
 bool SameNameIgnoringCase(const std::string& first, const std::string& second);
+// Ends in ".ans" in any letter case: the name of an ANSI source.
+bool HasAnsiExtension(const std::string& name);

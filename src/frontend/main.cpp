@@ -10,6 +10,7 @@ int main(int argc, char** argv) {
     ReserveStandardStreams();
     InstallSignalHandlers();
     Console console = OpenConsole();
+    if (console.colours) RestoreColourOnTermination();
     std::vector<std::string> arguments(argv + 1, argv + argc);
     EndProgram(console, RunProgram(arguments, console));
 }

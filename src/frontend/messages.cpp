@@ -29,15 +29,21 @@ void ShowError(Console& console, const char* message) {
     WriteText(console, "\r\r\n");
 }
 
+void RefuseSameFile(Console& console) {
+    SetColour(console, lightRed);
+    ShowError(console, sameFileError);
+    EndProgram(console, userErrorStatus);
+}
+
 void ShowConversionHeader(Console& console, const std::string& sourceName, const std::string& destinationName) {
     SetColour(console, blue);
     WriteText(console, "Converting ANSI to Avatar Format...\n\r\n");
     SetColour(console, lightGreen);
-    WriteText(console, sourceName);
+    WriteName(console, sourceName);
     SetColour(console, green);
     WriteText(console, "----------->");
     SetColour(console, lightGreen);
-    WriteText(console, destinationName);
+    WriteName(console, destinationName);
     WriteText(console, "\n\r\n");
     // The progress marks that follow appear in cyan.
     SetColour(console, cyan);

@@ -1,5 +1,7 @@
 #include "frontend/program_run.h"
 
+#include <cerrno>
+
 #include "frontend/convert_file.h"
 #include "frontend/file_names.h"
 #include "frontend/messages.h"
@@ -14,6 +16,12 @@ bool IsHelpRequest(const std::string& argument) { return argument == "--help" ||
 // file onto itself would truncate it before it is read.
 bool DenoteSameFile(const std::string& sourceName, const std::string& destinationName) {
     return SameNameIgnoringCase(sourceName, destinationName) || SameExistingFile(sourceName, destinationName);
+}
+
+// An ANSI file already there is a source, not a destination: "kelvoran *.ans"
+// hands the second source over as the destination.
+bool ExistingAnsiFile(const std::string& destinationName) {
+    return HasAnsiExtension(destinationName) && NameExists(destinationName);
 }
 
 }  // namespace
@@ -32,13 +40,20 @@ int RunProgram(const std::vector<std::string>& arguments, Console& console) {
 
     SetColour(console, lightRed);
     if (DenoteSameFile(sourceName, destinationName)) {
-        ShowError(console, "Error, file cannot overwrite itself.");
-        return 0;
+        ShowError(console, sameFileError);
+        return userErrorStatus;
     }
+    if (ExistingAnsiFile(destinationName)) {
+        ShowError(console, ansiDestinationError);
+        return userErrorStatus;
+    }
+    // Opening a FIFO waits for its writer.
+    FlushConsoleBeforeWait(console);
     SourceFile source;
-    if (OpenSource(sourceName, source) != 0) {
-        ShowError(console, "Error opening source file!");
-        return 0;
+    if (int error = OpenSource(sourceName, source)) {
+        if (error == EINTR) EndOnBreak(console);
+        ShowError(console, openSourceError);
+        return userErrorStatus;
     }
 
     ShowConversionHeader(console, sourceName, destinationName);

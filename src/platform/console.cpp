@@ -7,6 +7,7 @@
 
 #include "platform/files.h"
 #include "platform/signals.h"
+#include "platform/terminal_names.h"
 
 namespace {
 
@@ -41,10 +42,7 @@ void SetColour(Console& console, int colour) {
 void WriteText(Console& console, std::string_view text) { WriteRepeatedText(console, text, 1); }
 
 void WriteRepeatedText(Console& console, std::string_view text, std::size_t count) {
-    if (BreakRequested()) {
-        Append(console, "^C\r\n");
-        EndProgram(console, 255);
-    }
+    if (BreakRequested()) EndOnBreak(console);
     // A long conversion hands over thousands of marks at a time: they are
     // appended in blocks of copies rather than one by one.
     constexpr std::size_t block = 256;
@@ -54,10 +52,23 @@ void WriteRepeatedText(Console& console, std::string_view text, std::size_t coun
     Append(console, std::string_view(copies).substr(0, count * text.size()));
 }
 
+void WriteName(Console& console, std::string_view name) {
+    if (!console.colours) return WriteText(console, name);
+    WriteText(console, NameForTerminal(name));
+}
+
 void FlushConsole(Console& console) {
-    if (!console.broken && WriteAllBytes(console.fd, console.pending.data(), console.pending.size()) != 0)
-        console.broken = true;
+    int error = console.broken ? 0 : WriteAllBytes(console.fd, console.pending.data(), console.pending.size());
     console.pending.clear();
+    if (error == 0) return;
+    console.broken = true;
+    // Ctrl-C while the console itself waits: "^C" could not reach it either.
+    if (error == EINTR) EndProgram(console, 255);
+}
+
+void FlushConsoleBeforeWait(Console& console) {
+    if (BreakRequested()) EndOnBreak(console);
+    FlushConsole(console);
 }
 
 void CloseConsole(Console& console) {
@@ -68,4 +79,9 @@ void CloseConsole(Console& console) {
 void EndProgram(Console& console, int status) {
     CloseConsole(console);
     _exit(status);
+}
+
+void EndOnBreak(Console& console) {
+    Append(console, "^C\r\n");
+    EndProgram(console, 255);
 }

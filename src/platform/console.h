@@ -8,18 +8,25 @@
 // standard error is a terminal.
 struct Console {
     int fd = 2;
-    bool colours = false;
-    bool broken = false;  // a write failed: further output is dropped
-    std::string pending;  // buffered output, written out in large blocks
+    bool colours = false;  // standard error is a terminal
+    bool broken = false;   // a write failed: further output is dropped
+    std::string pending;   // buffered output, written out in large blocks
 };
 
 Console OpenConsole();
 void SetColour(Console& console, int colour);
 // Every text write is a console output, where a pending Ctrl-C takes effect.
 void WriteText(Console& console, std::string_view text);
+// A file name: on a terminal its control bytes are shown as "?".
+void WriteName(Console& console, std::string_view name);
 // The same text count times over, as one console output.
 void WriteRepeatedText(Console& console, std::string_view text, std::size_t count);
 void FlushConsole(Console& console);
+// Writes out what is buffered before the program waits for a file, so the
+// user sees everything so far; this is a console output, too.
+void FlushConsoleBeforeWait(Console& console);
 // Gives the terminal its default foreground back and writes everything out.
 void CloseConsole(Console& console);
 [[noreturn]] void EndProgram(Console& console, int status);
+// Ctrl-C taking effect: "^C" and a line end, then status 255.
+[[noreturn]] void EndOnBreak(Console& console);

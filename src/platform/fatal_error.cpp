@@ -50,6 +50,8 @@ std::string RuntimeErrorReport(int errorNumber, FileOperation operation) {
 }
 
 void FailFileOperation(Console& console, FileOperation operation, int errnoValue) {
+    // The file layer hands back an interrupted call only when Ctrl-C ended its wait.
+    if (errnoValue == EINTR) EndOnBreak(console);
     int number = ErrorNumber(errnoValue, operation);
     CloseConsole(console);
     std::string report = RuntimeErrorReport(number, operation);

@@ -14,4 +14,5 @@ std::string RuntimeErrorReport(int errorNumber, FileOperation operation);
 
 // Writes the console out, then the report to standard output, and ends the
 // program with the error number. The destination is neither flushed nor closed.
+// EINTR is no failure but Ctrl-C ending a wait: "^C" and status 255.
 [[noreturn]] void FailFileOperation(Console& console, FileOperation operation, int errnoValue);

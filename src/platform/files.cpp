@@ -6,11 +6,21 @@
 
 #include <cerrno>
 
+#include "platform/signals.h"
+
+namespace {
+
+// An interrupted call is resumed, unless Ctrl-C interrupted it: the wait ends
+// there and the caller gets EINTR.
+bool Resume(int error) { return error == EINTR && !BreakRequested(); }
+
+}  // namespace
+
 int OpenSource(const std::string& name, SourceFile& file) {
     int fd;
     do {
         fd = open(name.c_str(), O_RDONLY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
+    } while (fd < 0 && Resume(errno));
     if (fd < 0) return errno;
     struct stat status;
     if (fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
@@ -25,7 +35,7 @@ int ReadSource(SourceFile& file, std::uint8_t* buffer, std::size_t capacity, std
     ssize_t got;
     do {
         got = read(file.fd, buffer, capacity);
-    } while (got < 0 && errno == EINTR);
+    } while (got < 0 && Resume(errno));
     if (got < 0) return errno;
     count = static_cast<std::size_t>(got);
     return 0;
@@ -65,21 +75,42 @@ int CloseDescriptor(int& fd) {
 
 int CloseSource(SourceFile& file) { return CloseDescriptor(file.fd); }
 
-int CreateDestination(const std::string& name, DestinationFile& file) {
+int OpenDestination(const std::string& name, DestinationFile& file) {
     int fd;
     do {
-        fd = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    } while (fd < 0 && errno == EINTR);
+        fd = open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    } while (fd < 0 && Resume(errno));
     if (fd < 0) return errno;
     file.fd = fd;
     return 0;
 }
 
+int SameOpenFile(const SourceFile& source, const DestinationFile& destination, bool& same) {
+    struct stat a, b;
+    if (fstat(source.fd, &a) != 0 || fstat(destination.fd, &b) != 0) return errno;
+    same = a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    return 0;
+}
+
+int EmptyRegularFile(DestinationFile& file) {
+    struct stat status;
+    if (fstat(file.fd, &status) != 0) return errno;
+    if (!S_ISREG(status.st_mode)) return 0;
+    int result;
+    do {
+        result = ftruncate(file.fd, 0);
+    } while (result != 0 && Resume(errno));
+    return result == 0 ? 0 : errno;
+}
+
 int WriteAllBytes(int fd, const void* data, std::size_t size) {
     auto bytes = static_cast<const std::uint8_t*>(data);
-    while (size > 0) {
+    for (bool first = true; size > 0; first = false) {
+        // A write cut short by Ctrl-C stores part of the bytes: the next one
+        // would wait again, so the break is taken before it.
+        if (!first && BreakRequested()) return EINTR;
         ssize_t written = write(fd, bytes, size);
-        if (written < 0 && errno == EINTR) continue;
+        if (written < 0 && Resume(errno)) continue;
         if (written < 0) return errno;
         if (written == 0) return ENOSPC;
         bytes += written;
@@ -98,4 +129,9 @@ bool SameExistingFile(const std::string& first, const std::string& second) {
     struct stat a, b;
     if (stat(first.c_str(), &a) != 0 || stat(second.c_str(), &b) != 0) return false;
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+bool NameExists(const std::string& name) {
+    struct stat status;
+    return lstat(name.c_str(), &status) == 0;
 }

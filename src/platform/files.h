@@ -5,7 +5,9 @@
 #include <string>
 
 // A thin layer over the Linux file calls. Every operation returns 0 or the
-// errno of the failed call; the caller decides what a failure means.
+// errno of the failed call; the caller decides what a failure means. A call
+// interrupted by a signal is resumed, except that Ctrl-C ends the wait with
+// EINTR.
 
 struct SourceFile {
     int fd = -1;
@@ -27,8 +29,13 @@ int ReadSourceAt(SourceFile& file, std::uint64_t offset, std::uint8_t* buffer, s
                  std::size_t& count);
 int CloseSource(SourceFile& file);
 
-// Creates or truncates, with mode 0666 less the umask.
-int CreateDestination(const std::string& name, DestinationFile& file);
+// Opens for writing without truncating; a missing file is created with mode
+// 0666 less the umask.
+int OpenDestination(const std::string& name, DestinationFile& file);
+// same := both open files are one file (same device and inode).
+int SameOpenFile(const SourceFile& source, const DestinationFile& destination, bool& same);
+// Truncates a regular file to nothing; a device or FIFO is left as it is.
+int EmptyRegularFile(DestinationFile& file);
 // Writes everything, retrying short writes; a write that stores nothing is a full disk.
 int WriteDestination(DestinationFile& file, const std::uint8_t* data, std::size_t size);
 int CloseDestination(DestinationFile& file);
@@ -39,3 +46,5 @@ int WriteAllBytes(int fd, const void* data, std::size_t size);
 
 // True when both names exist and denote one file (same device and inode).
 bool SameExistingFile(const std::string& first, const std::string& second);
+// True when something, even a dangling symbolic link, has this name.
+bool NameExists(const std::string& name);

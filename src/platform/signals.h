@@ -1,9 +1,13 @@
 #pragma once
 
 // Ctrl-C (SIGINT) stands in for the PC's Ctrl-Break: the handler only records
-// the request, and the console acts on it at its next output.
+// the request; the console acts on it at its next output, and a read, write
+// or open that waits is interrupted so that it acts there.
 // Also ignores the signals that would end the program instead of failing a
 // write: a closed console pipe, and a file-size limit (the write then fails
 // as on a full disk).
 void InstallSignalHandlers();
+// For a terminal console: SIGTERM, SIGHUP and SIGQUIT give the terminal its
+// default foreground back before they end the program as they would have.
+void RestoreColourOnTermination();
 bool BreakRequested();

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/files.h"
+#include "platform/terminal_names.h"
 #include "screen/render.h"
 #include "screen/screen.h"
 
@@ -25,6 +26,13 @@ void OnBreak(int) {
     _exit(130);
 }
 
+// "kelvoran-view: NAME: reason", the name made harmless when a terminal shows it.
+void ReportFailure(const std::string& name) {
+    const char* reason = std::strerror(errno);
+    std::string shown = isatty(2) == 1 ? NameForTerminal(name) : name;
+    std::fprintf(stderr, "kelvoran-view: %s: %s\n", shown.c_str(), reason);
+}
+
 bool IsAvatarName(const std::string& name) {
     if (name.size() < 4) return false;
     std::string extension = name.substr(name.size() - 4);
@@ -35,7 +43,7 @@ bool IsAvatarName(const std::string& name) {
 bool View(const std::string& name) {
     int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        std::fprintf(stderr, "kelvoran-view: %s: %s\n", name.c_str(), std::strerror(errno));
+        ReportFailure(name);
         return false;
     }
     Screen screen = MakeScreen(IsAvatarName(name) ? ScreenMode::Avatar : ScreenMode::Ansi);
@@ -44,7 +52,7 @@ bool View(const std::string& name) {
     while ((got = read(fd, buffer, sizeof buffer)) != 0) {
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
-            std::fprintf(stderr, "kelvoran-view: %s: %s\n", name.c_str(), std::strerror(errno));
+            ReportFailure(name);
             close(fd);
             return false;
         }
