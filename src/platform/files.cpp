@@ -54,7 +54,7 @@ int ReadSourceAt(SourceFile& file, std::uint64_t offset, std::uint8_t* buffer, s
     count = 0;
     while (count < capacity) {
         ssize_t got = pread(file.fd, buffer + count, capacity - count, static_cast<off_t>(offset + count));
-        if (got < 0 && errno == EINTR) continue;
+        if (got < 0 && Resume(errno)) continue;
         if (got < 0) return errno;
         if (got == 0) break;
         count += static_cast<std::size_t>(got);
