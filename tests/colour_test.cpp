@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -158,6 +160,56 @@ TEST(ColourTranslator, UpdateAppliesResetFirstAndTheHighestColours) {
     EXPECT_EQ(state, (ColourState{true, false, 36, 44}));
     UpdateColourState("\x1b[m", state);
     EXPECT_EQ(state, (ColourState{true, false, 36, 44}));
+}
+
+}  // namespace
+
+namespace {
+
+// A plain colour sequence ESC [ digits-and-semicolons m of 3 to 20 bytes,
+// its parameters drawn mostly from those that do something, so that many
+// sequences share their first bytes and differ only further on.
+std::string RandomPlainColourSequence(std::mt19937& random) {
+    static const char* const parameters[] = {"0",  "1",  "5",  "30", "31", "32", "33",  "34",  "35",
+                                             "36", "37", "40", "41", "42", "43", "44",  "45",  "46",
+                                             "47", "39", "49", "",   "01", "7",  "255", "256", "22"};
+    const std::size_t length = 3 + random() % 18;
+    std::string sequence = "\x1b[";
+    for (bool first = true;; first = false) {
+        std::string next = first ? std::string() : std::string(";");
+        next += parameters[random() % std::size(parameters)];
+        if (sequence.size() + next.size() + 1 > length) break;
+        sequence += next;
+    }
+    while (sequence.size() + 1 < length) sequence += ';';
+    return sequence + 'm';
+}
+
+// Every colour sequence the conversion meets is translated by way of its
+// table of sequences seen before; a million of them, one after another, must
+// come out as the translator gives them without any table.
+TEST(ColourTranslator, ConversionWithItsSequenceTableMatchesTheTranslatorOverAMillionSequences) {
+    std::mt19937 random(1000000);
+    std::string input;
+    std::string expected;
+    ColourState state;
+    bool endsInSequence = false;
+    for (int i = 0; i < 1000000; ++i) {
+        std::string sequence = RandomPlainColourSequence(random);
+        input += sequence;
+        expected += TranslateColourSequence(sequence, state);
+        endsInSequence = random() % 4 != 0;
+        if (!endsInSequence) {
+            input += 'x';
+            expected += 'x';
+        }
+    }
+    if (endsInSequence) expected += '\x1a';  // the byte after the last sequence is the end
+    Converted converted = ConvertBytes(input);
+    ASSERT_EQ(converted.output.size(), expected.size());
+    auto [at, unused] = std::mismatch(expected.begin(), expected.end(), converted.output.begin());
+    EXPECT_TRUE(at == expected.end()) << "first difference at output byte " << (at - expected.begin());
+    EXPECT_EQ(converted.marks, 1000000u);
 }
 
 }  // namespace
