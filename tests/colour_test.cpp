@@ -145,6 +145,10 @@ TEST(ColourTranslator, OnePassTestAgreesWithTheFourTexts) {
 
 TEST(ColourTranslator, NumbersUpTo255AreParameters) {
     EXPECT_TRUE(HasParameter("\x1b[255m", 255));
+    // Only the bytes of the sequence count, not what lies behind them.
+    const std::vector<char> cut = {'\x1b', '[', '1'};
+    EXPECT_FALSE(HasParameter(std::string_view(cut.data(), cut.size()), 1));
+    EXPECT_FALSE(HasParameter(std::string_view("\x1b[1m", 3), 1));
     EXPECT_TRUE(HasParameter("\x1b[1;200;3m", 200));
     EXPECT_FALSE(HasParameter("\x1b[256m", 25));
     EXPECT_FALSE(HasParameter("\x1b[m", 0));
@@ -166,13 +170,14 @@ TEST(ColourTranslator, UpdateAppliesResetFirstAndTheHighestColours) {
 
 namespace {
 
-// A plain colour sequence ESC [ digits-and-semicolons m of 3 to 20 bytes,
-// its parameters drawn mostly from those that do something, so that many
-// sequences share their first bytes and differ only further on.
-std::string RandomPlainColourSequence(std::mt19937& random) {
-    static const char* const parameters[] = {"0",  "1",  "5",  "30", "31", "32", "33",  "34",  "35",
-                                             "36", "37", "40", "41", "42", "43", "44",  "45",  "46",
-                                             "47", "39", "49", "",   "01", "7",  "255", "256", "22"};
+// A colour sequence ESC [ ... m of 3 to 20 bytes, its parameters drawn
+// mostly from those that do something, so that many sequences share their
+// first bytes and differ only further on. A few hold the bytes next to the
+// digits (":" and "/"), which make a sequence other than plain.
+std::string RandomColourSequence(std::mt19937& random) {
+    static const char* const parameters[] = {"0",  "1",  "5",  "30", "31",  "32",  "33", "34", "35", "36", "37",
+                                             "40", "41", "42", "43", "44",  "45",  "46", "47", "39", "49", "",
+                                             "01", "7",  "22", "2",  "255", "256", "2:", "3:", "/",  "0<"};
     const std::size_t length = 3 + random() % 18;
     std::string sequence = "\x1b[";
     for (bool first = true;; first = false) {
@@ -195,7 +200,7 @@ TEST(ColourTranslator, ConversionWithItsSequenceTableMatchesTheTranslatorOverAMi
     ColourState state;
     bool endsInSequence = false;
     for (int i = 0; i < 1000000; ++i) {
-        std::string sequence = RandomPlainColourSequence(random);
+        std::string sequence = RandomColourSequence(random);
         input += sequence;
         expected += TranslateColourSequence(sequence, state);
         endsInSequence = random() % 4 != 0;

@@ -56,6 +56,16 @@ inline ColourSequenceKey PlainColourSequenceKey(const std::uint8_t* bracket) {
     return key;
 }
 
+// Row n keeps the first n of sixteen bytes.
+struct KeepFirstBytes {
+    alignas(16) std::uint8_t rows[17][16] = {};
+    constexpr KeepFirstBytes() {
+        for (unsigned n = 0; n <= 16; ++n)
+            for (unsigned i = 0; i < n; ++i) rows[n][i] = 0xFF;
+    }
+};
+inline constexpr KeepFirstBytes keepFirst{};
+
 // Sixteen bytes at once: the first "m" found by one comparison, the bytes
 // after it cleared by a second.
 inline ColourSequenceKey MakeColourSequenceKey(const std::uint8_t* bracket) {
@@ -64,9 +74,7 @@ inline ColourSequenceKey MakeColourSequenceKey(const std::uint8_t* bracket) {
     const auto letters = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('m'))));
     const unsigned length = static_cast<unsigned>(std::countr_zero(letters | 0x10000u)) + 1;  // 17: none
     const unsigned kept = length > 16 ? 0 : length;
-    const __m128i index = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-    const __m128i keep = _mm_cmpgt_epi8(_mm_set1_epi8(static_cast<char>(kept)), index);
-    const __m128i key = _mm_and_si128(bytes, keep);
+    const __m128i key = _mm_and_si128(bytes, _mm_load_si128(reinterpret_cast<const __m128i*>(keepFirst.rows[kept])));
     return ColourSequenceKey{static_cast<std::uint64_t>(_mm_cvtsi128_si64(key)),
                              static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(key, key))), kept};
 #else
