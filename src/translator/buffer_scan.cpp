@@ -56,9 +56,13 @@ inline const std::uint8_t* RunEnd(const std::uint8_t* p, const std::uint8_t* end
     return stop;
 }
 
-// Where the byte-at-a-time loop, which reads runs whole, stands for the byte
-// at p: the start of the bytes equal to *p since the last item's end.
-const std::uint8_t* RunStart(const std::uint8_t* from, const std::uint8_t* p) {
+// Where the byte-at-a-time loop takes over when the scan stops at p, with
+// the last item ending at from. At a 0x1A the text ends if the byte before
+// it starts an item, so the loop must start at the item that holds that
+// byte; and as it reads runs whole, it starts at the first of the bytes
+// equal to the one it starts at.
+const std::uint8_t* HandOverPoint(const std::uint8_t* from, const std::uint8_t* p) {
+    if (*p == endOfText && p > from) --p;
     while (p > from && p[-1] == *p) --p;
     return p;
 }
@@ -96,92 +100,103 @@ std::uint8_t* PutTranslation(std::uint8_t* out, const std::uint8_t* from, const 
     return out + replacement.size();
 }
 
+// What the scan writes, kept in registers across a buffer: everything that
+// changes it is inlined, so that no byte stored through out can alias it.
+struct ScanOutput {
+    std::uint8_t* out;
+    const std::uint8_t* end;  // of the writer's room
+    std::size_t marks;
+    std::uint8_t attribute;  // the colour state
+};
+
+// Each item handler below takes the item at p, with the unchanged stretch
+// from copyFrom before it, and returns the item's end, or null when the
+// byte-at-a-time loop must take it.
+
+// SGR in its plain form, found in the table or read and kept there.
+inline const std::uint8_t* ScanColour(ColourSequenceTable& table, const std::uint8_t* p, const std::uint8_t* copyFrom,
+                                      ScanOutput& output) {
+    const ColourSequenceKey key = MakeColourSequenceKey(p + 2);
+    ColourSequenceTable::Entry& entry = EntryOf(table, key);
+    PlainColour colour{p + 1 + key.length, entry.change};
+    if (!Holds(entry, key)) colour = ReadPlainColour(entry, key, p);
+    if (colour.letter == nullptr) return nullptr;
+    const std::uint8_t* next = colour.letter + 1;
+    output.out = CopyStretch(output.out, copyFrom, p);
+    if (colour.change.blocked) {
+        output.out = CopyStretch(output.out, p, next);
+    } else {
+        output.attribute = ChangedAttribute(colour.change, output.attribute);
+        output.out = PutCode(output.out, 0x16, 0x01, output.attribute);  // set attribute
+    }
+    ++output.marks;
+    return next;
+}
+
+// Any other sequence collected whole.
+inline const std::uint8_t* ScanSequence(const std::uint8_t* p, const std::uint8_t* copyFrom, ScanOutput& output) {
+    if (p[1] == endOfText) return nullptr;  // the text ends at the ESC
+    const std::uint8_t* letter = FindTerminator(p + 1, p + longestSequence);
+    if (letter == nullptr) return nullptr;  // too long to collect
+    const std::uint8_t* next = letter + 1;
+    output.out = CopyStretch(output.out, copyFrom, p);
+    output.out = PutTranslation(output.out, p, next, output.attribute);
+    if (EarnsMark(*letter)) ++output.marks;
+    return next;
+}
+
+// Four or more equal bytes: repeat codes of at most 255, then the greedy rest.
+inline const std::uint8_t* ScanRun(const std::uint8_t* p, const std::uint8_t* end, const std::uint8_t* copyFrom,
+                                   ScanOutput& output) {
+    const std::uint8_t* next = RunEnd(p, end);
+    if (next == end) return nullptr;  // it may go on in the next buffer
+    auto count = static_cast<std::size_t>(next - p);
+    if (count >= longestRepeat && output.end - output.out < (p - copyFrom) + outputMargin +
+                                                                3 * static_cast<std::ptrdiff_t>(count / longestRepeat))
+        return nullptr;  // left to the loop, whose writer drains as it goes
+    output.out = CopyStretch(output.out, copyFrom, p);
+    for (; count >= longestRepeat; count -= longestRepeat, ++output.marks)
+        output.out = PutCode(output.out, repeatCode, *p, static_cast<std::uint8_t>(longestRepeat));
+    if (count >= 4) {
+        output.out = PutCode(output.out, repeatCode, *p, static_cast<std::uint8_t>(count));
+        ++output.marks;
+    } else {
+        for (; count > 0; --count) *output.out++ = *p;
+    }
+    return next;
+}
+
+inline const std::uint8_t* ScanItem(ColourSequenceTable& table, const std::uint8_t* p, const std::uint8_t* end,
+                                    const std::uint8_t* copyFrom, ScanOutput& output) {
+    if (*p == escape) {
+        if (p[1] == '[')  // the commonest item of all
+            if (const std::uint8_t* next = ScanColour(table, p, copyFrom, output)) return next;
+        return ScanSequence(p, copyFrom, output);
+    }
+    if (*p == endOfText) return nullptr;  // the text may end here
+    return ScanRun(p, end, copyFrom, output);
+}
+
 // What the scan leaves: the hand-over point and its own output state.
 struct ScanEnd {
     const std::uint8_t* at;        // the byte-at-a-time loop's next current byte
     const std::uint8_t* copyFrom;  // the unchanged stretch before at, not yet written
-    std::uint8_t* out;
-    std::size_t marks;
-    std::uint8_t attribute;
-    bool outOfRoom;  // stopped to let the writer drain, not for the input
+    ScanOutput output;
 };
 
-ScanEnd Scan(ColourSequenceTable& table, const std::uint8_t* from, const std::uint8_t* end, WriteSpan room,
-             std::uint8_t attribute) {
-    std::uint8_t* out = room.next;
-    std::size_t marks = 0;
+// Walks the event bits of one block after another; bits inside an item just
+// handled are cleared, and an item that ends past the block moves the next
+// block's start to its end.
+ScanEnd Scan(ColourSequenceTable& table, const std::uint8_t* from, const std::uint8_t* end, ScanOutput output) {
     const std::uint8_t* copyFrom = from;
     const std::uint8_t* block = from;
-    const std::uint8_t* stop = nullptr;
-    bool outOfRoom = false;
-    while (stop == nullptr && end - block >= inputMargin) {
-        if (room.end - out < (block - copyFrom) + outputMargin) {
-            stop = block;
-            outOfRoom = true;
-            break;
-        }
+    while (end - block >= inputMargin && output.end - output.out >= (block - copyFrom) + outputMargin) {
         std::uint64_t events = EventMask(block);
         const std::uint8_t* resume = block + blockSize;
         while (events != 0) {
             const std::uint8_t* p = block + std::countr_zero(events);
-            const std::uint8_t* next = nullptr;  // the item's end, or null to stop at p
-            if (*p == escape) {
-                if (p[1] == '[') {  // the commonest item of all
-                    const ColourSequenceKey key = MakeColourSequenceKey(p + 2);
-                    ColourSequenceTable::Entry& entry = EntryOf(table, key);
-                    PlainColour colour{p + 1 + key.length, entry.change};
-                    if (!Holds(entry, key)) colour = ReadPlainColour(entry, key, p);
-                    if (colour.letter != nullptr) {
-                        out = CopyStretch(out, copyFrom, p);
-                        next = colour.letter + 1;
-                        if (colour.change.blocked) {
-                            out = CopyStretch(out, p, next);
-                        } else {
-                            attribute = ChangedAttribute(colour.change, attribute);
-                            out = PutCode(out, 0x16, 0x01, attribute);  // set attribute
-                        }
-                        ++marks;
-                    }
-                }
-                if (next == nullptr && p[1] != endOfText) {  // ESC then 0x1A: the text ends at the ESC
-                    if (const std::uint8_t* letter = FindTerminator(p + 1, p + longestSequence)) {
-                        out = CopyStretch(out, copyFrom, p);
-                        next = letter + 1;
-                        out = PutTranslation(out, p, next, attribute);
-                        if (EarnsMark(*letter)) ++marks;
-                    }
-                }
-            } else if (*p != endOfText) {
-                const std::uint8_t* runEnd = RunEnd(p, end);
-                const auto count = static_cast<std::size_t>(runEnd - p);  // four or more: the event said so
-                if (runEnd == end) {
-                    // It may go on in the next buffer.
-                } else if (count < longestRepeat) {
-                    out = CopyStretch(out, copyFrom, p);
-                    out = PutCode(out, repeatCode, *p, static_cast<std::uint8_t>(count));
-                    ++marks;
-                    next = runEnd;
-                } else if (room.end - out >=
-                           (p - copyFrom) + outputMargin + 3 * static_cast<std::ptrdiff_t>(count / longestRepeat)) {
-                    out = CopyStretch(out, copyFrom, p);
-                    std::size_t left = count;
-                    for (; left >= longestRepeat; left -= longestRepeat, ++marks)
-                        out = PutCode(out, repeatCode, *p, static_cast<std::uint8_t>(longestRepeat));
-                    if (left >= 4) {
-                        out = PutCode(out, repeatCode, *p, static_cast<std::uint8_t>(left));
-                        ++marks;
-                    } else {
-                        for (; left > 0; --left) *out++ = *p;
-                    }
-                    next = runEnd;
-                } else {
-                    outOfRoom = true;
-                }
-            }
-            if (next == nullptr) {
-                stop = p;
-                break;
-            }
+            const std::uint8_t* next = ScanItem(table, p, end, copyFrom, output);
+            if (next == nullptr) return ScanEnd{HandOverPoint(copyFrom, p), copyFrom, output};
             copyFrom = next;
             if (next - block >= blockSize) {
                 resume = next;
@@ -191,32 +206,31 @@ ScanEnd Scan(ColourSequenceTable& table, const std::uint8_t* from, const std::ui
         }
         block = resume;
     }
-    if (stop == nullptr) stop = block;
-    // At a 0x1A the text ends if the byte before it starts an item: the
-    // byte-at-a-time loop takes over at the item that holds that byte.
-    if (*stop == endOfText && stop > copyFrom) --stop;
-    return ScanEnd{RunStart(copyFrom, stop), copyFrom, out, marks, attribute, outOfRoom};
+    return ScanEnd{HandOverPoint(copyFrom, block), copyFrom, output};
 }
 
 }  // namespace
 
 void ConvertInBuffer(Conversion& conversion, std::uint8_t& current) {
+    // The scan also stops when the writer's room runs short: it goes on
+    // after the drain, until it stops where it stands.
     for (;;) {
         std::span<const std::uint8_t> bytes = LastReadAndUnread(conversion.reader);
         if (static_cast<std::ptrdiff_t>(bytes.size()) < inputMargin) return;
         const std::uint8_t* from = bytes.data();
         WriteSpan room =
-            TakeRoom(conversion.writer, conversion.console, static_cast<std::size_t>(outputMargin) + blockSize);
-        ScanEnd scanned = Scan(conversion.colourSequences, from, from + bytes.size(), room, conversion.attribute);
-        GiveBack(conversion.writer, WriteSpan{scanned.out, room.end});
-        conversion.console.pending += scanned.marks;
-        conversion.attribute = scanned.attribute;
+            TakeRoom(conversion.writer, conversion.console, static_cast<std::size_t>(outputMargin + blockSize));
+        ScanEnd scanned = Scan(conversion.colourSequences, from, from + bytes.size(),
+                               ScanOutput{room.next, room.end, 0, conversion.attribute});
+        GiveBack(conversion.writer, WriteSpan{scanned.output.out, room.end});
+        conversion.console.pending += scanned.output.marks;
+        conversion.attribute = scanned.output.attribute;
         WriteBytes(conversion.writer, conversion.console,
                    std::string_view(reinterpret_cast<const char*>(scanned.copyFrom),
                                     static_cast<std::size_t>(scanned.at - scanned.copyFrom)));
         const auto consumed = static_cast<std::size_t>(scanned.at - from);
         Consume(conversion.reader, consumed);
         current = *scanned.at;
-        if (!scanned.outOfRoom || consumed == 0) return;
+        if (consumed == 0) return;
     }
 }
