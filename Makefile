@@ -42,12 +42,17 @@ format:
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD)
 
+# Real art: the screens of CORPUS, text only, repeated to 256 MiB; BASELINE,
+# a kelvoran binary of an earlier build, is timed beside the new one.
+CORPUS ?= ../shared/corpus
+BASELINE ?=
 .PHONY: bench
 bench:
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DKELVORAN_BENCH=ON -DKELVORAN_TESTS=OFF
 	cmake --build build-bench -j $(JOBS)
-	build-bench/bench/conversion_benchmark
-	python3 bench/compare_processes.py build-bench
+	python3 bench/real_art.py $(CORPUS) build-bench/real-art.ans 256
+	build-bench/bench/conversion_benchmark build-bench/real-art.ans
+	python3 bench/compare_processes.py build-bench build-bench/real-art.ans $(BASELINE)
 
 # A time-boxed fuzz run with clang's libFuzzer; new inputs go to build-fuzz/corpus.
 FUZZ_SECONDS ?= 60

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -143,6 +145,10 @@ TEST(ColourTranslator, OnePassTestAgreesWithTheFourTexts) {
 
 TEST(ColourTranslator, NumbersUpTo255AreParameters) {
     EXPECT_TRUE(HasParameter("\x1b[255m", 255));
+    // Only the bytes of the sequence count, not what lies behind them.
+    const std::vector<char> cut = {'\x1b', '[', '1'};
+    EXPECT_FALSE(HasParameter(std::string_view(cut.data(), cut.size()), 1));
+    EXPECT_FALSE(HasParameter(std::string_view("\x1b[1m", 3), 1));
     EXPECT_TRUE(HasParameter("\x1b[1;200;3m", 200));
     EXPECT_FALSE(HasParameter("\x1b[256m", 25));
     EXPECT_FALSE(HasParameter("\x1b[m", 0));
@@ -158,6 +164,57 @@ TEST(ColourTranslator, UpdateAppliesResetFirstAndTheHighestColours) {
     EXPECT_EQ(state, (ColourState{true, false, 36, 44}));
     UpdateColourState("\x1b[m", state);
     EXPECT_EQ(state, (ColourState{true, false, 36, 44}));
+}
+
+}  // namespace
+
+namespace {
+
+// A colour sequence ESC [ ... m of 3 to 20 bytes, its parameters drawn
+// mostly from those that do something, so that many sequences share their
+// first bytes and differ only further on. A few hold the bytes next to the
+// digits (":" and "/"), which make a sequence other than plain.
+std::string RandomColourSequence(std::mt19937& random) {
+    static const char* const parameters[] = {"0",  "1",  "5",  "30", "31",  "32",  "33", "34", "35", "36", "37",
+                                             "40", "41", "42", "43", "44",  "45",  "46", "47", "39", "49", "",
+                                             "01", "7",  "22", "2",  "255", "256", "2:", "3:", "/",  "0<"};
+    const std::size_t length = 3 + random() % 18;
+    std::string sequence = "\x1b[";
+    for (bool first = true;; first = false) {
+        std::string next = first ? std::string() : std::string(";");
+        next += parameters[random() % std::size(parameters)];
+        if (sequence.size() + next.size() + 1 > length) break;
+        sequence += next;
+    }
+    while (sequence.size() + 1 < length) sequence += ';';
+    return sequence + 'm';
+}
+
+// Every colour sequence the conversion meets is translated by way of its
+// table of sequences seen before; a million of them, one after another, must
+// come out as the translator gives them without any table.
+TEST(ColourTranslator, ConversionWithItsSequenceTableMatchesTheTranslatorOverAMillionSequences) {
+    std::mt19937 random(1000000);
+    std::string input;
+    std::string expected;
+    ColourState state;
+    bool endsInSequence = false;
+    for (int i = 0; i < 1000000; ++i) {
+        std::string sequence = RandomColourSequence(random);
+        input += sequence;
+        expected += TranslateColourSequence(sequence, state);
+        endsInSequence = random() % 4 != 0;
+        if (!endsInSequence) {
+            input += 'x';
+            expected += 'x';
+        }
+    }
+    if (endsInSequence) expected += '\x1a';  // the byte after the last sequence is the end
+    Converted converted = ConvertBytes(input);
+    ASSERT_EQ(converted.output.size(), expected.size());
+    auto [at, unused] = std::mismatch(expected.begin(), expected.end(), converted.output.begin());
+    EXPECT_TRUE(at == expected.end()) << "first difference at output byte " << (at - expected.begin());
+    EXPECT_EQ(converted.marks, 1000000u);
 }
 
 }  // namespace

@@ -1,9 +1,14 @@
+#include "translator/convert_stream.h"
+
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "memory_conversion.h"
+#include "reference_conversion.h"
 
 namespace {
 
@@ -81,6 +86,75 @@ TEST(ConversionLoop, MatchesTheTableAtEveryRefillSize) {
             Converted converted = ConvertBytes(c.source, chunk);
             EXPECT_EQ(converted.output, c.destination) << c.name << " (chunk " << chunk << ")";
             EXPECT_EQ(converted.marks, c.marks) << c.name << " (chunk " << chunk << ")";
+        }
+    }
+}
+
+// The same cases inside a long stretch of plain text, where the scan that
+// works on the read buffer meets them rather than the byte-at-a-time loop;
+// the plain reference loop judges, as the cases' own ends change there.
+TEST(ConversionLoop, TableCasesBehindAndBeforeEventFreeTextMatchThePlainModel) {
+    std::string filler;
+    while (filler.size() < 1000) filler += "Lorem ipsum dolor sit amet. ";
+    filler.resize(1000);
+    for (std::size_t chunk : {std::size_t{1} << 20, std::size_t{1200}}) {
+        for (const LoopCase& c : LoopCases()) {
+            for (const std::string& input : {filler + c.source, filler + c.source + filler}) {
+                Converted expected = ReferenceConversion(input);
+                Converted converted = ConvertBytes(input, chunk);
+                EXPECT_TRUE(converted.output == expected.output) << c.name << " (chunk " << chunk << ")";
+                EXPECT_EQ(converted.marks, expected.marks) << c.name << " (chunk " << chunk << ")";
+            }
+        }
+    }
+}
+
+// A source without end, as a device gives it, and a sink that stops the
+// conversion once it holds enough; every drain notes the marks shown so far.
+struct EndlessRun {
+    std::uint8_t byte;
+    std::size_t wanted;
+    std::string written;
+    std::size_t marksShown = 0;
+    std::vector<std::size_t> marksAtDrain;
+};
+
+struct Stopped {};
+
+std::size_t FillEndlessly(void* context, std::uint8_t* buffer, std::size_t capacity) {
+    std::memset(buffer, static_cast<EndlessRun*>(context)->byte, capacity);
+    return capacity;
+}
+
+void DrainUntilEnough(void* context, const std::uint8_t* data, std::size_t size) {
+    auto& run = *static_cast<EndlessRun*>(context);
+    run.written.append(reinterpret_cast<const char*>(data), size);
+    run.marksAtDrain.push_back(run.marksShown);
+    if (run.written.size() >= run.wanted) throw Stopped{};
+}
+
+void ShowMarks(void* context, std::size_t count) { static_cast<EndlessRun*>(context)->marksShown += count; }
+
+TEST(ConversionLoop, EndlessRunIsWrittenWhileItIsRead) {
+    for (std::uint8_t byte : {std::uint8_t{0}, std::uint8_t{' '}, std::uint8_t{0x1b + 1}}) {
+        EndlessRun run{byte, 300000, {}, 0, {}};
+        InputReader reader = MakeInputReader(ByteSource{&run, FillEndlessly});
+        OutputWriter writer = MakeOutputWriter(ByteSink{&run, DrainUntilEnough});
+        ProgressConsole console{&run, ShowMarks};
+        EXPECT_THROW(ConvertStream(reader, writer, console), Stopped);
+        ASSERT_GE(run.written.size(), run.wanted);
+        std::string code = {'\x19', static_cast<char>(byte), '\xff'};
+        std::string expected;
+        while (expected.size() < run.written.size()) expected += code;
+        expected.resize(run.written.size());
+        EXPECT_TRUE(run.written == expected) << int{byte};
+        // Before each block goes out, the console shows the mark of every
+        // code begun so far: a code's mark is counted before its bytes are
+        // written, and the one that finds the block full starts the drain.
+        ASSERT_GE(run.marksAtDrain.size(), 4u);
+        for (std::size_t i = 0; i < run.marksAtDrain.size(); ++i) {
+            std::size_t drained = (i + 1) * writer.buffer.size();
+            EXPECT_EQ(run.marksAtDrain[i], drained / 3 + 1) << int{byte} << " drain " << i;
         }
     }
 }

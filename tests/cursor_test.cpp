@@ -45,6 +45,8 @@ TEST(CursorTranslators, TableOfSequences) {
         {PositionCode, "\x1b[00000000000000000003;4f", "\x16\x08\x03\x04"},
         {PositionCode, "\x1b[256;1f", unchanged},
         {PositionCode, "\x1b[1;256f", unchanged},
+        {PositionCode, "\x1b[2550;1f", unchanged},
+        {PositionCode, "\x1b[1;2551f", unchanged},
         {PositionCode, "\x1b[99999999999999999999;1f", unchanged},
         {PositionCode, "\x1b[1;2;3f", unchanged},
         {PositionCode, "\x1b[?1f", unchanged},

@@ -12,7 +12,7 @@ namespace {
 
 std::uint64_t Fnv1a(const std::string& bytes) {
     std::uint64_t hash = 0xcbf29ce484222325ull;
-    for (unsigned char byte : bytes) hash = (hash ^ byte) * 0x100000001b3ull;
+    for (char byte : bytes) hash = (hash ^ static_cast<unsigned char>(byte)) * 0x100000001b3ull;
     return hash;
 }
 
@@ -118,7 +118,7 @@ std::string RandomTricky(std::mt19937& random) {
     std::string input;
     std::size_t items = random() % 600;
     for (std::size_t i = 0; i < items; ++i) {
-        unsigned roll = random() % 100;
+        auto roll = random() % 100;
         if (roll < 5)
             input.append(random() % 700, pieces[random() % 22][0]);
         else if (roll < 7)

@@ -566,10 +566,14 @@ TEST(Program, CtrlCEndsAnEndlessSource) {
     ASSERT_GE(marks.size(), 4u);
     EXPECT_EQ(marks.substr(marks.size() - 4), "^C\r\n");
     EXPECT_EQ(marks.substr(0, marks.size() - 4), Marks((marks.size() - 4) / 3));
+    // The break may fall between two writes of one code: the file holds the
+    // start of what the marks announced, never anything else.
     std::string written = ReadFile(folder / "ZERO.AVT");
     std::string codes;
-    for (std::size_t i = 0; i < written.size() / 3; ++i) codes += std::string("\x19\0\xff", 3);
-    EXPECT_EQ(written, codes);
+    for (std::size_t i = 0; i < (marks.size() - 4) / 3; ++i) codes += std::string("\x19\0\xff", 3);
+    EXPECT_FALSE(written.empty());
+    EXPECT_LE(written.size(), codes.size());
+    EXPECT_TRUE(codes.compare(0, written.size(), written) == 0) << "the file is no prefix of the announced codes";
 }
 
 // SIGTERM, SIGHUP and SIGQUIT end the run as before; a terminal gets its

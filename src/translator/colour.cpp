@@ -65,9 +65,16 @@ std::string AttributeCode(const ColourState& state) {
     return std::string{'\x16', '\x01', static_cast<char>(AttributeByte(state))};
 }
 
+std::string TranslateColourOnAttribute(std::string_view sequence, std::uint8_t& attribute) {
+    AttributeChange change = ColourChange(FindParameters(sequence));
+    if (change.blocked) return std::string(sequence);
+    attribute = ChangedAttribute(change, attribute);
+    return std::string{'\x16', '\x01', static_cast<char>(attribute)};
+}
+
 std::string TranslateColourSequence(std::string_view sequence, ColourState& state) {
-    ParameterSet found = FindParameters(sequence);
-    if (HoldsBlockingParameter(found)) return std::string(sequence);
-    ApplyColourParameters(found, state);
-    return AttributeCode(state);
+    std::uint8_t attribute = AttributeByte(state);
+    std::string translation = TranslateColourOnAttribute(sequence, attribute);
+    state = StateOfAttribute(attribute);
+    return translation;
 }

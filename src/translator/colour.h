@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -9,6 +10,8 @@
 // The translator for the letter m (SGR): the sequence unchanged when it holds
 // a rendition the attribute byte cannot express, otherwise 16 01 attribute.
 std::string TranslateColourSequence(std::string_view sequence, ColourState& state);
+// The same translation for a conversion that keeps the state as its attribute byte.
+std::string TranslateColourOnAttribute(std::string_view sequence, std::uint8_t& attribute);
 // True when n (0-255) occurs as "[n m", ";n m", ";n;" or "[n;" in the sequence,
 // n written without leading zeros.
 bool HasParameter(std::string_view sequence, int n);

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "translator/progress_console.h"
@@ -14,24 +15,29 @@ struct ByteSource {
 };
 
 // Reads the source through a buffer, with the text-file end rules: 0x1A
-// (Ctrl-Z) ends the text when it is the next byte to be read.
+// (Ctrl-Z) ends the text when it is the next byte to be read. Every call that
+// may fill the buffer hands the console its pending marks first.
 struct InputReader {
     ByteSource source;
     std::vector<std::uint8_t> buffer;
     std::size_t position = 0;
     std::size_t length = 0;
-    bool exhausted = false;               // the source has reported its physical end
-    ProgressConsole* progress = nullptr;  // its marks are written out before each fill
+    bool exhausted = false;  // the source has reported its physical end
 };
 
 constexpr std::uint8_t endOfText = 0x1A;
 
 InputReader MakeInputReader(ByteSource source);
 // True when the next unread byte is 0x1A or no unread byte remains.
-bool AtEnd(InputReader& reader);
+bool AtEnd(InputReader& reader, ProgressConsole& console);
 // True when no unread byte remains.
-bool Exhausted(InputReader& reader);
+bool Exhausted(InputReader& reader, ProgressConsole& console);
 // The next unread byte, or 0x1A without moving when none remains.
-std::uint8_t Read(InputReader& reader);
-// Makes unread bytes available in the buffer unless none remain; false at the physical end.
-bool Refill(InputReader& reader);
+std::uint8_t Read(InputReader& reader, ProgressConsole& console);
+
+// The byte read last and the unread bytes behind it, while that byte is still
+// in the buffer; empty otherwise. For a caller that converts in place.
+std::span<const std::uint8_t> LastReadAndUnread(const InputReader& reader);
+// Moves count bytes further into that span: the byte read last is then the
+// one count places behind the old one.
+void Consume(InputReader& reader, std::size_t count);

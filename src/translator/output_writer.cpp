@@ -11,20 +11,29 @@ OutputWriter MakeOutputWriter(ByteSink sink) {
     return writer;
 }
 
-void FlushWriter(OutputWriter& writer) {
+void FlushWriter(OutputWriter& writer, ProgressConsole& console) {
     if (writer.length == 0) return;
-    FlushMarks(writer.progress);
+    FlushMarks(console);
     writer.sink.drain(writer.sink.context, writer.buffer.data(), writer.length);
     writer.length = 0;
 }
 
-void WriteBytesAcrossFlush(OutputWriter& writer, std::string_view bytes) {
+void WriteBytesAcrossFlush(OutputWriter& writer, ProgressConsole& console, std::string_view bytes) {
     while (!bytes.empty()) {
-        if (writer.length == writer.buffer.size()) FlushWriter(writer);
+        if (writer.length == writer.buffer.size()) FlushWriter(writer, console);
         std::size_t room = writer.buffer.size() - writer.length;
         std::size_t count = bytes.size() < room ? bytes.size() : room;
         std::memcpy(writer.buffer.data() + writer.length, bytes.data(), count);
         writer.length += count;
         bytes.remove_prefix(count);
     }
+}
+
+WriteSpan TakeRoom(OutputWriter& writer, ProgressConsole& console, std::size_t atLeast) {
+    if (writer.buffer.size() - writer.length < atLeast) FlushWriter(writer, console);
+    return WriteSpan{writer.buffer.data() + writer.length, writer.buffer.data() + writer.buffer.size()};
+}
+
+void GiveBack(OutputWriter& writer, WriteSpan room) {
+    writer.length = static_cast<std::size_t>(room.next - writer.buffer.data());
 }

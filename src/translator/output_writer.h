@@ -14,36 +14,38 @@ struct ByteSink {
     void (*drain)(void* context, const std::uint8_t* data, std::size_t size);
 };
 
-// Collects the destination's bytes and hands them to the sink in large blocks.
+// Collects the destination's bytes and hands them to the sink in large
+// blocks; the console's pending marks go out before each drain.
 struct OutputWriter {
     ByteSink sink;
     std::vector<std::uint8_t> buffer;
     std::size_t length = 0;
-    ProgressConsole* progress = nullptr;  // its marks are written out before each drain
 };
 
 OutputWriter MakeOutputWriter(ByteSink sink);
-void FlushWriter(OutputWriter& writer);
-void WriteBytesAcrossFlush(OutputWriter& writer, std::string_view bytes);
+void FlushWriter(OutputWriter& writer, ProgressConsole& console);
+void WriteBytesAcrossFlush(OutputWriter& writer, ProgressConsole& console, std::string_view bytes);
 
-inline void WriteByte(OutputWriter& writer, std::uint8_t byte) {
-    if (writer.length == writer.buffer.size()) FlushWriter(writer);
+inline void WriteByte(OutputWriter& writer, ProgressConsole& console, std::uint8_t byte) {
+    if (writer.length == writer.buffer.size()) FlushWriter(writer, console);
     writer.buffer[writer.length++] = byte;
 }
 
-// The three-byte AVATAR codes, the commonest output of all.
-inline void WriteCode(OutputWriter& writer, std::uint8_t first, std::uint8_t second, std::uint8_t third) {
-    if (writer.buffer.size() - writer.length < 3) FlushWriter(writer);
-    std::uint8_t* out = writer.buffer.data() + writer.length;
-    out[0] = first;
-    out[1] = second;
-    out[2] = third;
-    writer.length += 3;
-}
-
 // Most writes are a few bytes that fit: those are one copy, inline.
-inline void WriteBytes(OutputWriter& writer, std::string_view bytes) {
-    if (bytes.size() > writer.buffer.size() - writer.length) return WriteBytesAcrossFlush(writer, bytes);
+inline void WriteBytes(OutputWriter& writer, ProgressConsole& console, std::string_view bytes) {
+    if (bytes.size() > writer.buffer.size() - writer.length) return WriteBytesAcrossFlush(writer, console, bytes);
     std::memcpy(writer.buffer.data() + writer.length, bytes.data(), bytes.size());
     writer.length += bytes.size();
 }
+
+// The writer's free room, lent to a caller that writes many small items
+// straight into it and then gives it back.
+struct WriteSpan {
+    std::uint8_t* next;
+    std::uint8_t* end;
+};
+
+// Drains first when less than atLeast bytes are free.
+WriteSpan TakeRoom(OutputWriter& writer, ProgressConsole& console, std::size_t atLeast);
+// Everything before room.next counts as written.
+void GiveBack(OutputWriter& writer, WriteSpan room);

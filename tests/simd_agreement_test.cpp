@@ -1,0 +1,75 @@
+// The SSE2 tests and their plain fallbacks, each against its rule written
+// out byte by byte: the fallbacks are what other processors run.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "translator/colour_sequence_table.h"
+#include "translator/event_masks.h"
+
+namespace {
+
+// The rule written out byte by byte.
+std::uint64_t LiteralEventMask(const std::uint8_t* p) {
+    std::uint64_t mask = 0;
+    for (unsigned i = 0; i < 64; ++i) {
+        bool fourEqual = p[i] == p[i + 1] && p[i] == p[i + 2] && p[i] == p[i + 3];
+        if (p[i] == 0x1B || p[i] == 0x1A || fourEqual) mask |= std::uint64_t{1} << i;
+    }
+    return mask;
+}
+
+// Blocks over a few bytes, so that runs of every length, ESC and 0x1A
+// side by side and the bytes next to them (0x19, 0x1C, 0x9B, 0x00, 0xFF:
+// where a carry or a lost high bit would show) all turn up often.
+TEST(EventMask, BothWaysOfSortingAgreeWithTheRule) {
+    const std::uint8_t alphabets[][6] = {
+        {0x1B, 0x1A, 0x19, 0x1C, 'a', 'a'},
+        {0x00, 0xFF, 0x80, 0x7F, 0x01, 0x9B},
+        {' ', ' ', ' ', 0xDB, 0x1B, '['},
+    };
+    std::mt19937 random(64);
+    std::vector<std::uint8_t> block(67);
+    for (int round = 0; round < 200000; ++round) {
+        const std::uint8_t* letters = alphabets[round % 3];
+        std::size_t spread = 1 + static_cast<std::size_t>(round / 3 % 6);
+        for (std::uint8_t& byte : block) byte = letters[random() % spread];
+        std::uint64_t expected = LiteralEventMask(block.data());
+        ASSERT_EQ(PlainEventMask(block.data()), expected) << "round " << round;
+        ASSERT_EQ(EventMask(block.data()), expected) << "round " << round;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The colour table's key, made sixteen bytes at once and eight at a time,
+// on bytes where an "m" may fall anywhere or nowhere.
+TEST(ColourSequenceKey, BothWaysOfMakingItAgree) {
+    const std::uint8_t letters[] = {'m', '0', '1', ';', '3', 'm' + 1, 'm' - 1, 0x00, 0xFF, 0x80};
+    std::mt19937 random(16);
+    std::uint8_t bytes[16];
+    for (int round = 0; round < 200000; ++round) {
+        std::size_t spread = 2 + static_cast<std::size_t>(round % 9);
+        for (std::uint8_t& byte : bytes) byte = letters[random() % spread];
+        ColourSequenceKey fast = MakeColourSequenceKey(bytes);
+        ColourSequenceKey plain = PlainColourSequenceKey(bytes);
+        std::size_t length = 0;
+        while (length < 16 && bytes[length] != 'm') ++length;
+        length = length == 16 ? 0 : length + 1;
+        ASSERT_EQ(plain.length, length) << "round " << round;
+        ASSERT_EQ(fast.length, length) << "round " << round;
+        ASSERT_EQ(fast.head, plain.head) << "round " << round;
+        ASSERT_EQ(fast.tail, plain.tail) << "round " << round;
+        std::uint64_t expectedHead = 0, expectedTail = 0;
+        for (std::size_t i = 0; i < length; ++i)
+            (i < 8 ? expectedHead : expectedTail) |= std::uint64_t{bytes[i]} << (8 * (i % 8));
+        ASSERT_EQ(plain.head, expectedHead) << "round " << round;
+        ASSERT_EQ(plain.tail, expectedTail) << "round " << round;
+    }
+}
+
+}  // namespace
