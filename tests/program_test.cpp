@@ -119,7 +119,8 @@ TEST(Program, BundledSampleMatchesTheInMemoryConversion) {
 }
 
 TEST(Program, BundledConversionIsUpToDate) {
-    EXPECT_EQ(ReadFile(KELVORAN_EXAMPLES "/studio.avt"), ConvertBytes(ReadFile(KELVORAN_EXAMPLES "/studio.ans")).output);
+    EXPECT_EQ(ReadFile(KELVORAN_EXAMPLES "/studio.avt"),
+              ConvertBytes(ReadFile(KELVORAN_EXAMPLES "/studio.ans")).output);
 }
 
 TEST(Program, UserErrorsTouchNoFile) {

@@ -322,13 +322,16 @@ TEST(Viewer, HostileArtIsShownInLittleMemory) {
     char folder[] = "/tmp/kelvoran-view-XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
     {
-        // Written before any run: a child counts its parent's memory up to exec.
+        // Written in slices: a child counts its parent's memory up to exec.
         std::string downs;
         for (int i = 0; i < 1000; ++i) downs += "\x1b[99999999B";
         std::ofstream(std::string(folder) + "/arrows.avt", std::ios::binary) << "\x19\x19\x03 move";
         std::ofstream(std::string(folder) + "/down.ans", std::ios::binary) << "top" + downs + "bottom";
-        std::ofstream(std::string(folder) + "/lines.ans", std::ios::binary)
-            << "top" + std::string(64 << 20, '\n') + "bottom";
+        std::ofstream lines(std::string(folder) + "/lines.ans", std::ios::binary);
+        lines << "top";
+        std::string slice(1 << 20, '\n');
+        for (int i = 0; i < 64; ++i) lines << slice;
+        lines << "bottom";
     }
     for (const ViewerCase& c : cases) {
         std::string path = std::string(folder) + "/" + c.name;
