@@ -29,6 +29,10 @@ const std::string usage =
     "Please use the FOR command to convert multiple files.\r\n"
     "`\u2592' = is displayed for each actual code conversion.\r\n"
     "        (some codes don't have an avatar code replacement)\r\n";
+const std::string options =
+    "\r\n"
+    "Options, before the names (-- ends them):\r\n"
+    "  -s, --screen   draw the art, then write the finished screen in AVATAR/0 codes alone\r\n";
 const std::string completion = "\n\n\r\n\n\nProgram complete.\n\r\n";
 const std::string overwriteError = "Error, file cannot overwrite itself.\r\r\n";
 const std::string openError = "Error opening source file!\r\r\n";
@@ -58,8 +62,8 @@ const std::size_t fixtureMarks = 3;
 TEST(Program, UsageVersionAndHelpWords) {
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
         {{}, banner + usage},
-        {{"--help"}, banner + usage},
-        {{"-h"}, banner + usage},
+        {{"--help"}, banner + usage + options},
+        {{"-h"}, banner + usage + options},
         {{"--version"}, banner},
         // Only the first argument can ask for help; anything else is a file name.
         {{"./--help"}, banner + openError},

@@ -20,6 +20,8 @@ enum Colour {
 // The console texts of a run, in their colours.
 void ShowBanner(Console& console);
 void ShowUsage(Console& console);
+// The options, after the usage screen, for --help.
+void ShowOptions(Console& console);
 // In the colour in force: the run sets light red before its checks.
 void ShowError(Console& console, const char* message);
 void ShowConversionHeader(Console& console, const std::string& sourceName, const std::string& destinationName);
