@@ -47,7 +47,8 @@ std::vector<ScreenRow> PageOf(const std::vector<Span>& spans) {
 
 void ExpectPage(const Screen& screen, const ModelCase& c) {
     std::vector<ScreenRow> expected = PageOf(c.cells);
-    int rows = std::max(UsedRows(screen), static_cast<int>(expected.size()));
+    // One row more than either holds: a row past the end must be blank too.
+    int rows = std::max(UsedRows(screen), static_cast<int>(expected.size())) + 1;
     for (int row = 0; row < rows; ++row)
         for (int column = 0; column < screenColumns; ++column) {
             Cell want = static_cast<std::size_t>(row) < expected.size()
@@ -158,6 +159,7 @@ TEST(ScreenModel, ErasesBlankInThePensAttribute) {
         {"a later erase above wins over an earlier one below", "\x1b[3;1HA\x1b[2;1H\x1b[41m\x1b[J\x1b[42m\x1b[3;1H\x1b[1J",
          {{0, 0, std::string(80, ' '), 0x27}, {1, 0, std::string(80, ' '), 0x27}, {2, 0, " ", 0x27},
           {2, 1, std::string(79, ' '), 0x47}}, 2, 0, 0x27},
+        {"clear forgets every cell", twoRows + "\x1b[2J", {}, 0, 0, 0x17},
         {"clear homes the cursor and keeps the pen", twoRows + "\x1b[2J" "X", {{0, 0, "X", 0x17}}, 0, 1, 0x17},
     });
     // clang-format on
@@ -249,6 +251,34 @@ TEST(ScreenModel, RowsBelowTheLastAreDropped) {
     EXPECT_TRUE(drawn.page.droppedBelow);
     EXPECT_EQ(UsedRows(drawn), pageRows);
     EXPECT_EQ(CellAt(drawn, pageRows - 1, 0), (Cell{'x', 0x07}));
+}
+
+// The page's height is what the encoder writes: it covers every row an
+// erase or a glyph reached, and no more.
+TEST(ScreenModel, PageHeightFollowsTheRowsReached) {
+    struct HeightCase {
+        const char* name;
+        std::string input;
+        int height;
+    };
+    const std::vector<HeightCase> cases = {
+        {"nothing", "", 0},
+        {"a move alone", "\x1b[5B", 0},
+        {"a glyph", "\x1b[5Bx", 6},
+        {"an erase above", "\x1b[4;1H\x1b[1J", 4},
+        {"an erase below reaches no further than the rows drawn", "x\r\n\r\n\x1b[1;1H\x1b[J", 1},
+        {"after a clear", "\x1b[5Bx\x1b[2J\x1b[2Bx", 3},
+    };
+    for (const HeightCase& c : cases) {
+        Screen screen = MakeScreen(ScreenMode::Ansi);
+        DrawBytes(screen, c.input);
+        EXPECT_EQ(screen.page.height, c.height) << c.name;
+    }
+    Page page;
+    FillRowsAbove(page, 3, 0x40);
+    EXPECT_EQ(page.height, 3);
+    EXPECT_EQ(PageCell(page, 2, 79), (Cell{' ', 0x40}));
+    EXPECT_EQ(PageCell(page, 3, 0), Cell{});
 }
 
 TEST(ScreenModel, RepeatedErasesCostNoMoreThanTheirBytes) {

@@ -49,27 +49,30 @@ ScreenRow& WritableRow(Page& page, int row) {
     return page.rows[Index(row)];
 }
 
+// The row's own cells, or none when a fill blanked it after it was written.
+const ScreenRow* StoredRow(const Page& page, int row, std::uint8_t& fillAttribute) {
+    fillAttribute = defaultAttribute;
+    if (row < 0 || row >= page.height) return nullptr;
+    RowFill fill = CoveringFill(page, row);
+    fillAttribute = fill.attribute;
+    return page.rowStamps[Index(row)] > fill.stamp ? &page.rows[Index(row)] : nullptr;
+}
+
 }  // namespace
 
 Cell PageCell(const Page& page, int row, int column) {
-    if (row < 0 || row >= page.height) return Cell{};
-    RowFill fill = CoveringFill(page, row);
-    if (page.rowStamps[Index(row)] < fill.stamp) return Cell{' ', fill.attribute};
-    return page.rows[Index(row)][Index(column)];
+    std::uint8_t fillAttribute;
+    const ScreenRow* cells = StoredRow(page, row, fillAttribute);
+    return cells != nullptr ? (*cells)[Index(column)] : Cell{' ', fillAttribute};
 }
 
 ScreenRow PageRow(const Page& page, int row) {
-    ScreenRow cells;
-    if (row < 0 || row >= page.height) {
-        cells.fill(Cell{});
-        return cells;
-    }
-    RowFill fill = CoveringFill(page, row);
-    if (page.rowStamps[Index(row)] < fill.stamp) {
-        cells.fill(Cell{' ', fill.attribute});
-        return cells;
-    }
-    return page.rows[Index(row)];
+    std::uint8_t fillAttribute;
+    const ScreenRow* cells = StoredRow(page, row, fillAttribute);
+    if (cells != nullptr) return *cells;
+    ScreenRow blank;
+    blank.fill(Cell{' ', fillAttribute});
+    return blank;
 }
 
 void FillCells(Page& page, int row, int from, int to, Cell cell) {
@@ -82,10 +85,7 @@ void FillCells(Page& page, int row, int from, int to, Cell cell) {
     std::fill(cells.begin() + from, cells.begin() + to, cell);
 }
 
-void FillRowsBelow(Page& page, int first, std::uint8_t attribute) {
-    if (first >= page.height) return;
-    PushFillBelow(page, first, attribute);
-}
+void FillRowsBelow(Page& page, int first, std::uint8_t attribute) { PushFillBelow(page, first, attribute); }
 
 void FillRowsAbove(Page& page, int end, std::uint8_t attribute) {
     if (end > pageRows) page.droppedBelow = true;
