@@ -43,7 +43,7 @@ const std::vector<LoopCase>& LoopCases() {
         {"status report is copied", "\x1b[5nxy", "\x1b[5nxy", 0},
         {"erase in line is copied", "\x1b[2Kxy", "\x1b[2Kxy", 0},
         {"H positioning is copied", "\x1b[10;5Hxy", "\x1b[10;5Hxy", 0},
-        {"clear screen at the very end", "\x1b[2J", "\x0c\x1a", 1},
+        {"clear screen at the very end", "\x1b[2J", "\x0c\x16\x01\x07\x1a", 1},
         {"ESC then hello ends at the h", "\x1bhello", "\x1bhello", 0},
         {"254 equal bytes", Concat({Repeated(254, 'A'), "B"}), "\x19" "A\xfe" "B", 1},
         {"255 equal bytes fill one repeat code", Concat({Repeated(255, 'A'), "B"}), "\x19" "A\xff" "B", 1},
@@ -69,7 +69,7 @@ const std::vector<LoopCase>& LoopCases() {
         {"overlong sequence cut off by the end", Concat({"\x1b", Repeated(400, '9')}),
          Concat({"\x1b", Repeated(400, '9'), "\x1a"}), 0},
         {"all translators in a row", "\x1b[A\x1b[1B\x1b[C\x1b[D\x1b[2J\x1b[3;4f\x1b[0;7m\x1b[sZ",
-         "\x16\x03\x16\x04\x16\x06\x16\x05\x0c\x16\x08\x03\x04\x1b[0;7m\x1b[sZ", 7},
+         "\x16\x03\x16\x04\x16\x06\x16\x05\x0c\x16\x01\x07\x16\x08\x03\x04\x1b[0;7m\x1b[sZ", 7},
     };
     // clang-format on
     return cases;

@@ -16,6 +16,22 @@ std::uint64_t Fnv1a(const std::string& bytes) {
     return hash;
 }
 
+// The checksums below were taken when a clear screen was the 0C alone; the
+// attribute code it is now followed by is taken out to compare with them.
+// Codes are stepped over whole, so that an argument byte 0C is no clear.
+std::string WithoutAttributeAfterClear(const std::string& output) {
+    std::string result;
+    for (std::size_t i = 0; i < output.size();) {
+        std::size_t length = 1;
+        if (output[i] == '\x19') length = 3;
+        if (output[i] == '\x16') length = output.compare(i, 2, "\x16\x08") == 0 ? 4 : output[i + 1] == 1 ? 3 : 2;
+        result.append(output, i, length);
+        i += length;
+        if (output[i - 1] == '\x0c' && length == 1 && output.compare(i, 2, "\x16\x01") == 0) i += 3;
+    }
+    return result;
+}
+
 TEST(Equivalence, GeneratedArtMatchesTheChecksumsMadeWithThePlainLoop) {
     // Taken from the byte-at-a-time loop before the buffer-scanning one replaced it.
     struct Stored {
@@ -30,9 +46,11 @@ TEST(Equivalence, GeneratedArtMatchesTheChecksumsMadeWithThePlainLoop) {
     };
     for (const Stored& s : stored) {
         Converted converted = ConvertBytes(GenerateArt(s.kind, 4 << 20, 7));
-        EXPECT_EQ(Fnv1a(converted.output), s.checksum) << ArtKindName(s.kind);
+        EXPECT_EQ(Fnv1a(WithoutAttributeAfterClear(converted.output)), s.checksum) << ArtKindName(s.kind);
         EXPECT_EQ(converted.marks, s.marks) << ArtKindName(s.kind);
     }
+    // Art-like input clears the screen; the clear now sets the attribute again.
+    EXPECT_EQ(Fnv1a(ConvertBytes(GenerateArt(ArtKind::ArtLike, 4 << 20, 7)).output), 0x8413af3178b08d79ull);
 }
 
 TEST(Equivalence, GeneratedArtMatchesThePlainModelAtEveryRefillSize) {

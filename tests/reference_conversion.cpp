@@ -25,7 +25,7 @@ std::string Translate(const std::string& sequence, ColourState& colours) {
         case 'B':
         case 'C':
         case 'D': return CursorMoveCode(sequence);
-        case 'J': return ScreenClearCode(sequence);
+        case 'J': return ScreenClearCode(sequence, colours);
         case 'f': return PositionCode(sequence);
         default: return sequence;
     }

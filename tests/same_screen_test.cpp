@@ -31,6 +31,8 @@ std::vector<std::string> Fixtures() {
         "\x1b[7mreverse\x1b[0m \x1b[4munder\x1b[0m \x1b[1;7mboth\x1b[0m",
         "AB\x1b[12",
         "text\x1a\x1b[31mnever drawn",
+        "\x1b[1;32mX\x1b[2JAB",
+        "\x1b[0m\x1b[2JHello \x1b[5;31;47m\x1b[2Jagain",
     };
 }
 
@@ -49,9 +51,6 @@ TEST(SameScreen, KnownLimitsDifferExactlyAsPredicted) {
     };
     // clang-format off
     const std::vector<LimitCase> cases = {
-        {"0C clears with attribute 3 on an AVATAR/0 terminal",
-         "\x1b[1;32mX\x1b[2JAB",
-         {{0, 0, {'A', 0x0A}, {'A', 0x03}}, {0, 1, {'B', 0x0A}, {'B', 0x03}}}},
         {"a raw 0C in the source is a clear screen to AVATAR",
          "A\x0c" "B",
          {{0, 0, {'A', 0x07}, {'B', 0x03}}, {0, 1, {0x0C, 0x07}, {' ', 0x07}}, {0, 2, {'B', 0x07}, {' ', 0x07}}}},
@@ -80,7 +79,6 @@ TEST(SameScreen, KnownLimitsDifferExactlyAsPredicted) {
 TEST(SameScreen, ScreenEngineKeepsThePictureUnderBothLineWraps) {
     std::vector<std::string> sources = Fixtures();
     sources.push_back(ReadFile(KELVORAN_EXAMPLES "/studio.ans"));
-    sources.push_back("\x1b[1;32mX\x1b[2JAB");
     sources.push_back("\x1b[31mA\x1b[mB\x1b[01;31mA\x1b[1;31mA\x1b[22mB\x1b[1;0mZ\x1b[37mW\x1b[7mA\x1b[32mB");
     sources.push_back("\x1b[44m\x1b[2J\x1b[0;1mMenu\r\n\x1b[5;10H\x1b[33m\x1b[K\x18\x19 move\r\nChoice: ");
     for (const std::string& source : sources) {

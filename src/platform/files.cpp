@@ -31,6 +31,27 @@ int ReadSource(SourceFile& file, std::uint8_t* buffer, std::size_t capacity, std
     return 0;
 }
 
+int SourceFileSize(SourceFile& file, bool& regular, std::uint64_t& size) {
+    struct stat status;
+    if (fstat(file.fd, &status) != 0) return errno;
+    regular = S_ISREG(status.st_mode);
+    size = regular ? static_cast<std::uint64_t>(status.st_size) : 0;
+    return 0;
+}
+
+int ReadSourceAt(SourceFile& file, std::uint64_t offset, std::uint8_t* buffer, std::size_t capacity,
+                 std::size_t& count) {
+    count = 0;
+    while (count < capacity) {
+        ssize_t got = pread(file.fd, buffer + count, capacity - count, static_cast<off_t>(offset + count));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return errno;
+        if (got == 0) break;
+        count += static_cast<std::size_t>(got);
+    }
+    return 0;
+}
+
 namespace {
 
 int CloseDescriptor(int& fd) {

@@ -19,6 +19,12 @@ struct DestinationFile {
 int OpenSource(const std::string& name, SourceFile& file);
 // Reads at most capacity bytes; count is 0 at the end of the file.
 int ReadSource(SourceFile& file, std::uint8_t* buffer, std::size_t capacity, std::size_t& count);
+// regular is false for a pipe, a FIFO, a terminal or a device; size is then 0.
+int SourceFileSize(SourceFile& file, bool& regular, std::uint64_t& size);
+// Reads from offset without moving the file position, until capacity bytes
+// or the end of the file; count may then be short.
+int ReadSourceAt(SourceFile& file, std::uint64_t offset, std::uint8_t* buffer, std::size_t capacity,
+                 std::size_t& count);
 int CloseSource(SourceFile& file);
 
 // Creates or truncates, with mode 0666 less the umask.

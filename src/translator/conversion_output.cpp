@@ -37,7 +37,7 @@ void WriteTranslation(Conversion& conversion, std::string_view sequence) {
             WriteBytes(conversion.writer, CursorMoveCode(sequence));
             break;
         case 'J':  // ED: erase in display
-            WriteBytes(conversion.writer, ScreenClearCode(sequence));
+            WriteBytes(conversion.writer, ScreenClearCode(sequence, conversion.colours));
             break;
         case 'f':  // HVP: horizontal and vertical position
             WriteBytes(conversion.writer, PositionCode(sequence));

@@ -1,5 +1,7 @@
 #include "translator/cursor.h"
 
+#include "translator/colour.h"
+
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -31,8 +33,8 @@ std::string CursorMoveCode(std::string_view sequence) {
     }
 }
 
-std::string ScreenClearCode(std::string_view sequence) {
-    if (sequence == "\x1b[2J") return "\x0c";  // ED 2 -> clear screen
+std::string ScreenClearCode(std::string_view sequence, const ColourState& state) {
+    if (sequence == "\x1b[2J") return "\x0c" + AttributeCode(state);  // ED 2 -> clear screen, set attribute
     return std::string(sequence);
 }
 
