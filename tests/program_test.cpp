@@ -31,6 +31,10 @@ const std::string usage =
     "Please use the FOR command to convert multiple files.\r\n"
     "`\u2592' = is displayed for each actual code conversion.\r\n"
     "        (some codes don't have an avatar code replacement)\r\n";
+const std::string options =
+    "\r\n"
+    "Options, before the names (-- ends them):\r\n"
+    "  -s, --screen   draw the art, then write the finished screen in AVATAR/0 codes alone\r\n";
 const std::string completion = "\n\n\r\n\n\nProgram complete.\n\r\n";
 const std::string overwriteError = "Error, file cannot overwrite itself.\r\r\n";
 const std::string openError = "Error opening source file!\r\r\n";
@@ -66,8 +70,8 @@ TEST(Program, UsageVersionAndHelpWords) {
     };
     const std::vector<WordCase> cases = {
         {{}, banner + usage, 0},
-        {{"--help"}, banner + usage, 0},
-        {{"-h"}, banner + usage, 0},
+        {{"--help"}, banner + usage + options, 0},
+        {{"-h"}, banner + usage + options, 0},
         {{"--version"}, banner, 0},
         // Only the first argument can ask for help; anything else is a file name.
         {{"./--help"}, banner + openError, 1},
@@ -327,9 +331,9 @@ TEST(Program, SizeLimitLeavesTheWrittenBlocksOnly) {
     ASSERT_GT(whole.output.size(), 200000u);
     TemporaryFolder folder;
     WriteFile(folder / "BIG.ANS", source);
-    RunOptions options{{"BIG.ANS"}, folder.path};
-    options.fileSizeLimit = 100000;
-    RunResult run = RunKelvoran(options);
+    RunOptions limited{{"BIG.ANS"}, folder.path};
+    limited.fileSizeLimit = 100000;
+    RunResult run = RunKelvoran(limited);
     EXPECT_EQ(run.status, 101);
     EXPECT_EQ(run.output, "Runtime error 101 at 0001:0205.\r\n");
     // The short write stored what fitted; the block behind it never came.

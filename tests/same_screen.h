@@ -19,3 +19,17 @@ struct CellDifference {
 // Blank cells (space, 0x00, 0xFF) compare by background and blink alone,
 // since their foreground cannot be seen.
 std::vector<CellDifference> ScreenDifferences(const std::string& source);
+
+// What the screen engine writes for a page drawn on the model.
+struct EncodedScreen {
+    std::string output;
+    std::size_t marks = 0;
+};
+
+EncodedScreen EncodeScreen(const Page& page, std::uint8_t attribute);
+
+// Where the output of the screen engine, drawn on the model with the given
+// line wrap, differs in look from the page: cells, then the attribute in
+// force and the background of the clear as pseudo-cells in row -1 (column 0
+// and 1), then the cursor as row -2 when the engine can bring it there.
+std::vector<CellDifference> EncodedDifferences(const Page& page, std::uint8_t attribute, LineWrap wrap);

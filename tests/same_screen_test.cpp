@@ -21,8 +21,8 @@ TEST(SameScreen, BundledSampleDrawsTheSamePicture) {
     EXPECT_EQ(ScreenDifferences(sample), std::vector<CellDifference>{});
 }
 
-TEST(SameScreen, EveryTranslationKeepsThePicture) {
-    const std::vector<std::string> fixtures = {
+std::vector<std::string> Fixtures() {
+    return {
         "\x1b[0;1;33;44mHello\x1b[5;31;47m!\x1b[0m   plain\r\n",
         "\x1b[36;41;5mX\x1b[32mY\x1b[0;1mZ\x1b[30;37mW",
         "line one\r\n\x1b[A\x1b[C\x1b[CX\x1b[B\x1b[D\x1b[DY\x1b[1A\x1b[1CZ",
@@ -34,7 +34,10 @@ TEST(SameScreen, EveryTranslationKeepsThePicture) {
         "\x1b[1;32mX\x1b[2JAB",
         "\x1b[0m\x1b[2JHello \x1b[5;31;47m\x1b[2Jagain",
     };
-    for (const std::string& fixture : fixtures)
+}
+
+TEST(SameScreen, EveryTranslationKeepsThePicture) {
+    for (const std::string& fixture : Fixtures())
         EXPECT_EQ(ScreenDifferences(fixture), std::vector<CellDifference>{}) << fixture;
 }
 
@@ -69,6 +72,22 @@ TEST(SameScreen, KnownLimitsDifferExactlyAsPredicted) {
     };
     // clang-format on
     for (const LimitCase& c : cases) EXPECT_EQ(ScreenDifferences(c.source), c.differences) << c.limit;
+}
+
+// The screen engine draws the finished page of the sample and of every
+// fixture back, on both kinds of terminal.
+TEST(SameScreen, ScreenEngineKeepsThePictureUnderBothLineWraps) {
+    std::vector<std::string> sources = Fixtures();
+    sources.push_back(ReadFile(KELVORAN_EXAMPLES "/studio.ans"));
+    sources.push_back("\x1b[31mA\x1b[mB\x1b[01;31mA\x1b[1;31mA\x1b[22mB\x1b[1;0mZ\x1b[37mW\x1b[7mA\x1b[32mB");
+    sources.push_back("\x1b[44m\x1b[2J\x1b[0;1mMenu\r\n\x1b[5;10H\x1b[33m\x1b[K\x18\x19 move\r\nChoice: ");
+    for (const std::string& source : sources) {
+        Screen screen = MakeScreen(ScreenMode::Ansi);
+        DrawBytes(screen, source);
+        for (LineWrap wrap : {LineWrap::Immediate, LineWrap::Deferred})
+            EXPECT_EQ(EncodedDifferences(screen.page, PenAttribute(screen.pen), wrap), std::vector<CellDifference>{})
+                << source.substr(0, 60);
+    }
 }
 
 TEST(ScreenModel, WrapsAfterTheLastColumnAndRendersGlyphs) {

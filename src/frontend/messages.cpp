@@ -24,6 +24,12 @@ void ShowUsage(Console& console) {
     WriteText(console, "        (some codes don't have an avatar code replacement)\r\n");
 }
 
+void ShowOptions(Console& console) {
+    WriteText(console, "\r\n");
+    WriteText(console, "Options, before the names (-- ends them):\r\n");
+    WriteText(console, "  -s, --screen   draw the art, then write the finished screen in AVATAR/0 codes alone\r\n");
+}
+
 void ShowError(Console& console, const char* message) {
     WriteText(console, message);
     WriteText(console, "\r\r\n");

@@ -20,6 +20,8 @@ enum Colour {
 // The console texts of a run, in their colours.
 void ShowBanner(Console& console);
 void ShowUsage(Console& console);
+// The options, after the usage screen, for --help.
+void ShowOptions(Console& console);
 // In the colour in force: the run sets light red before its checks.
 void ShowError(Console& console, const char* message);
 // The same-file message in light red where the destination is opened, after
@@ -32,6 +34,7 @@ void ShowCompletion(Console& console);
 inline constexpr const char* sameFileError = "Error, file cannot overwrite itself.";
 inline constexpr const char* openSourceError = "Error opening source file!";
 inline constexpr const char* ansiDestinationError = "Error, destination is an ANSI file.";
+inline constexpr const char* artTooTallError = "Error, art too tall for --screen.";
 inline constexpr int userErrorStatus = 1;
 
 // The progress mark, code page 437 0xB1 (medium shade).

@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "frontend/convert_file.h"
+#include "frontend/convert_screen.h"
 #include "frontend/file_names.h"
 #include "frontend/messages.h"
 #include "platform/files.h"
@@ -10,6 +11,27 @@
 namespace {
 
 bool IsHelpRequest(const std::string& argument) { return argument == "--help" || argument == "-h"; }
+
+struct Options {
+    bool screen = false;        // draw the art, then write the finished screen
+    std::size_t firstName = 0;  // where the names start
+};
+
+// Options stand before the names; "--" ends them, so that a name may start
+// with a dash.
+Options ReadOptions(const std::vector<std::string>& arguments) {
+    Options options;
+    for (; options.firstName < arguments.size(); ++options.firstName) {
+        const std::string& argument = arguments[options.firstName];
+        if (argument == "--screen" || argument == "-s") {
+            options.screen = true;
+        } else {
+            if (argument == "--") ++options.firstName;
+            break;
+        }
+    }
+    return options;
+}
 
 // Two names for one file: equal text in any letter case, or one existing file
 // reached by two paths (a link, "./PIC.ANS" beside "PIC.ANS"). Converting a
@@ -28,15 +50,22 @@ bool ExistingAnsiFile(const std::string& destinationName) {
 
 int RunProgram(const std::vector<std::string>& arguments, Console& console) {
     ShowBanner(console);
-    if (arguments.empty() || IsHelpRequest(arguments[0])) {
+    if (!arguments.empty() && IsHelpRequest(arguments[0])) {
+        ShowUsage(console);
+        ShowOptions(console);
+        return 0;
+    }
+    if (!arguments.empty() && arguments[0] == "--version") return 0;
+    Options options = ReadOptions(arguments);
+    std::vector<std::string> names(arguments.begin() + static_cast<std::ptrdiff_t>(options.firstName), arguments.end());
+    if (names.empty()) {
         ShowUsage(console);
         return 0;
     }
-    if (arguments[0] == "--version") return 0;
 
-    std::string sourceName = WithDefaultExtension(arguments[0], "ans");
+    std::string sourceName = WithDefaultExtension(names[0], "ans");
     std::string destinationName =
-        arguments.size() == 1 ? DerivedDestinationName(sourceName) : WithDefaultExtension(arguments[1], "avt");
+        names.size() == 1 ? DerivedDestinationName(sourceName) : WithDefaultExtension(names[1], "avt");
 
     SetColour(console, lightRed);
     if (DenoteSameFile(sourceName, destinationName)) {
@@ -56,8 +85,19 @@ int RunProgram(const std::vector<std::string>& arguments, Console& console) {
         return userErrorStatus;
     }
 
-    ShowConversionHeader(console, sourceName, destinationName);
-    ConvertFile(source, destinationName, console);
+    if (options.screen) {
+        Screen screen = MakeScreen(ScreenMode::Ansi);
+        SauceRecord sauce = DrawSource(source, screen, console);
+        if (screen.page.droppedBelow) {
+            ShowError(console, artTooTallError);
+            return userErrorStatus;
+        }
+        ShowConversionHeader(console, sourceName, destinationName);
+        WriteScreenFile(source, screen, sauce, destinationName, console);
+    } else {
+        ShowConversionHeader(console, sourceName, destinationName);
+        ConvertFile(source, destinationName, console);
+    }
     ShowCompletion(console);
     return 0;
 }

@@ -5,42 +5,60 @@
 namespace {
 
 constexpr std::uint8_t escape = 0x1B;
+constexpr std::size_t maxSequence = 1024;
 
 // PC palette value of each ANSI colour offset.
 constexpr std::uint8_t pcColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-Cell& CellForDrawing(Screen& screen, int row, int column) {
-    if (static_cast<std::size_t>(row) >= screen.rows.size()) screen.rows.resize(static_cast<std::size_t>(row) + 1);
-    return screen.rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+void MoveTo(Screen& screen, int row, int column) {
+    screen.page.cursorRow = std::clamp(row, 0, pageRows);
+    screen.page.cursorColumn = std::clamp(column, 0, screenColumns - 1);
+    screen.wrapPending = false;
 }
 
-// A character in the last column moves the cursor to the next line.
+void NextLine(Screen& screen, int count) { MoveTo(screen, screen.page.cursorRow + count, screen.page.cursorColumn); }
+
 void DrawGlyph(Screen& screen, std::uint8_t character) {
-    CellForDrawing(screen, screen.row, screen.column) = Cell{character, PenAttribute(screen.pen)};
-    if (++screen.column == screenColumns) {
-        screen.column = 0;
-        ++screen.row;
+    Page& page = screen.page;
+    if (screen.wrapPending) MoveTo(screen, page.cursorRow + 1, 0);
+    FillCells(page, page.cursorRow, page.cursorColumn, page.cursorColumn + 1,
+              Cell{character, PenAttribute(screen.pen)});
+    if (page.cursorColumn < screenColumns - 1)
+        ++page.cursorColumn;
+    else if (screen.wrap == LineWrap::Deferred)
+        screen.wrapPending = true;
+    else
+        MoveTo(screen, page.cursorRow + 1, 0);
+}
+
+// The same glyph count times, a row's stretch at a time.
+void DrawGlyphs(Screen& screen, std::uint8_t character, int count) {
+    Page& page = screen.page;
+    while (count > 0) {
+        if (screen.wrapPending) MoveTo(screen, page.cursorRow + 1, 0);
+        int stretch = std::min(count - 1, screenColumns - 1 - page.cursorColumn);
+        FillCells(page, page.cursorRow, page.cursorColumn, page.cursorColumn + stretch,
+                  Cell{character, PenAttribute(screen.pen)});
+        page.cursorColumn += stretch;
+        DrawGlyph(screen, character);  // the last of the stretch wraps like any glyph
+        count -= stretch + 1;
     }
 }
 
 void ClearScreen(Screen& screen) {
-    screen.rows.clear();
-    screen.row = screen.column = 0;
+    ClearPage(screen.page);
+    screen.page.cleared = true;
+    screen.page.clearAttribute = PenAttribute(screen.pen);
+    MoveTo(screen, 0, 0);
 }
 
 void EraseCells(Screen& screen, int row, int from, int to) {
-    for (int column = from; column < to; ++column)
-        CellForDrawing(screen, row, column) = Cell{' ', PenAttribute(screen.pen)};
-}
-
-void MoveTo(Screen& screen, int row, int column) {
-    screen.row = std::max(0, row);
-    screen.column = std::clamp(column, 0, screenColumns - 1);
+    FillCells(screen.page, row, from, to, Cell{' ', PenAttribute(screen.pen)});
 }
 
 void SaveCursor(Screen& screen) {
-    screen.savedRow = screen.row;
-    screen.savedColumn = screen.column;
+    screen.savedRow = screen.page.cursorRow;
+    screen.savedColumn = screen.page.cursorColumn;
 }
 
 void SetAttribute(Screen& screen, std::uint8_t attribute) {
@@ -95,56 +113,76 @@ void SelectGraphicRendition(Screen& screen, const std::vector<int>& values) {
 
 void EraseInDisplay(Screen& screen, int how) {
     if (how == 2) return ClearScreen(screen);
-    int rows = static_cast<int>(screen.rows.size());
+    const Page& page = screen.page;
+    std::uint8_t attribute = PenAttribute(screen.pen);
     if (how == 1) {
-        for (int row = 0; row < screen.row; ++row) EraseCells(screen, row, 0, screenColumns);
-        EraseCells(screen, screen.row, 0, screen.column + 1);
+        EraseCells(screen, page.cursorRow, 0, page.cursorColumn + 1);
+        FillRowsAbove(screen.page, page.cursorRow, attribute);
     } else {
-        EraseCells(screen, screen.row, screen.column, screenColumns);
-        for (int row = screen.row + 1; row < rows; ++row) EraseCells(screen, row, 0, screenColumns);
+        EraseCells(screen, page.cursorRow, page.cursorColumn, screenColumns);
+        FillRowsBelow(screen.page, page.cursorRow + 1, attribute);
     }
 }
 
 void EraseInLine(Screen& screen, int how) {
+    const Page& page = screen.page;
     if (how == 1)
-        EraseCells(screen, screen.row, 0, screen.column + 1);
+        EraseCells(screen, page.cursorRow, 0, page.cursorColumn + 1);
     else if (how == 2)
-        EraseCells(screen, screen.row, 0, screenColumns);
+        EraseCells(screen, page.cursorRow, 0, screenColumns);
     else
-        EraseCells(screen, screen.row, screen.column, screenColumns);
+        EraseCells(screen, page.cursorRow, page.cursorColumn, screenColumns);
 }
 
 void ControlSequence(Screen& screen, std::uint8_t final) {
     if (!screen.sequence.empty() && screen.sequence[0] == '?') return;  // private modes: no picture
     std::vector<int> values = Parameters(screen.sequence);
+    int row = screen.page.cursorRow;
+    int column = screen.page.cursorColumn;
     switch (final) {
-        case 'A': MoveTo(screen, screen.row - Count(values, 0), screen.column); break;  // CUU
-        case 'B': MoveTo(screen, screen.row + Count(values, 0), screen.column); break;  // CUD
-        case 'C': MoveTo(screen, screen.row, screen.column + Count(values, 0)); break;  // CUF
-        case 'D': MoveTo(screen, screen.row, screen.column - Count(values, 0)); break;  // CUB
-        case 'H':                                                                       // CUP
-        case 'f': MoveTo(screen, Count(values, 0) - 1, Count(values, 1) - 1); break;    // HVP
-        case 'J': EraseInDisplay(screen, std::max(0, values[0])); break;                // ED
-        case 'K': EraseInLine(screen, std::max(0, values[0])); break;                   // EL
-        case 'm': SelectGraphicRendition(screen, values); break;                        // SGR
-        case 's': SaveCursor(screen); break;                                            // SCP
-        case 'u': MoveTo(screen, screen.savedRow, screen.savedColumn); break;           // RCP
+        case 'A': MoveTo(screen, row - Count(values, 0), column); break;              // CUU
+        case 'B': MoveTo(screen, row + Count(values, 0), column); break;              // CUD
+        case 'C': MoveTo(screen, row, column + Count(values, 0)); break;              // CUF
+        case 'D': MoveTo(screen, row, column - Count(values, 0)); break;              // CUB
+        case 'H':                                                                     // CUP
+        case 'f': MoveTo(screen, Count(values, 0) - 1, Count(values, 1) - 1); break;  // HVP
+        case 'J': EraseInDisplay(screen, std::max(0, values[0])); break;              // ED
+        case 'K': EraseInLine(screen, std::max(0, values[0])); break;                 // EL
+        case 'm': SelectGraphicRendition(screen, values); break;                      // SGR
+        case 's': SaveCursor(screen); break;                                          // SCP
+        case 'u': MoveTo(screen, screen.savedRow, screen.savedColumn); break;         // RCP
         default: break;  // modes, reports and the like change no cell
     }
 }
 
 void AvatarCommand(Screen& screen, std::uint8_t command) {
     screen.state = ParserState::Ground;
+    int row = screen.page.cursorRow;
+    int column = screen.page.cursorColumn;
     switch (command) {
-        case 0x01: screen.state = ParserState::AvatarAttribute; break;                   // set attribute
-        case 0x02: screen.pen.blink = true; break;                                       // blink on
-        case 0x03: MoveTo(screen, screen.row - 1, screen.column); break;                 // up
-        case 0x04: MoveTo(screen, screen.row + 1, screen.column); break;                 // down
-        case 0x05: MoveTo(screen, screen.row, screen.column - 1); break;                 // left
-        case 0x06: MoveTo(screen, screen.row, screen.column + 1); break;                 // right
-        case 0x07: EraseCells(screen, screen.row, screen.column, screenColumns); break;  // clear to end of line
-        case 0x08: screen.state = ParserState::AvatarRow; break;                         // position
+        case 0x01: screen.state = ParserState::AvatarAttribute; break;     // set attribute
+        case 0x02: screen.pen.blink = true; break;                         // blink on
+        case 0x03: MoveTo(screen, row - 1, column); break;                 // up
+        case 0x04: MoveTo(screen, row + 1, column); break;                 // down
+        case 0x05: MoveTo(screen, row, column - 1); break;                 // left
+        case 0x06: MoveTo(screen, row, column + 1); break;                 // right
+        case 0x07: EraseCells(screen, row, column, screenColumns); break;  // clear to end of line
+        case 0x08: screen.state = ParserState::AvatarRow; break;           // position
         default: break;
+    }
+}
+
+// A repeated byte is never read as a code again: CR, LF and BS move, every
+// other byte is drawn as its glyph. The moves take one step for any count,
+// so that a repeat of line ends costs no more than its three bytes.
+void RepeatByte(Screen& screen, std::uint8_t byte, int count) {
+    const Page& page = screen.page;
+    if (count == 0) return;
+    switch (byte) {
+        case '\r': MoveTo(screen, page.cursorRow, 0); break;
+        case '\n': NextLine(screen, count); break;
+        case '\b': MoveTo(screen, page.cursorRow, page.cursorColumn - count); break;
+        default: DrawGlyphs(screen, byte, count);
     }
 }
 
@@ -153,9 +191,9 @@ void Ground(Screen& screen, std::uint8_t byte) {
     switch (byte) {
         case 0x1A: screen.state = ParserState::Ended; break;
         case escape: screen.state = ParserState::Escape; break;
-        case '\r': screen.column = 0; break;
-        case '\n': ++screen.row; break;
-        case '\b': MoveTo(screen, screen.row, screen.column - 1); break;
+        case '\r': MoveTo(screen, screen.page.cursorRow, 0); break;
+        case '\n': NextLine(screen, 1); break;
+        case '\b': MoveTo(screen, screen.page.cursorRow, screen.page.cursorColumn - 1); break;
         default:
             if (avatar && byte == 0x0C) {  // clear screen, home, attribute 3
                 ClearScreen(screen);
@@ -188,7 +226,9 @@ void DrawByte(Screen& screen, std::uint8_t byte) {
                 ControlSequence(screen, byte);
                 screen.state = ParserState::Ground;
             } else if (byte >= 0x20 && byte <= 0x3F) {
-                screen.sequence += static_cast<char>(byte);
+                // Longer parameter texts draw nothing different: a hostile
+                // sequence must not grow without end.
+                if (screen.sequence.size() < maxSequence) screen.sequence += static_cast<char>(byte);
             } else {
                 screen.state = ParserState::Ground;  // broken off
                 Ground(screen, byte);
@@ -212,9 +252,8 @@ void DrawByte(Screen& screen, std::uint8_t byte) {
             screen.state = ParserState::RepeatCount;
             break;
         case ParserState::RepeatCount:
-            // Each copy is taken as if it had been sent: a repeated LF moves down.
             screen.state = ParserState::Ground;
-            for (int i = 0; i < byte; ++i) DrawByte(screen, screen.pending);
+            RepeatByte(screen, screen.pending, byte);
             break;
         case ParserState::Ended: break;
     }
@@ -222,9 +261,10 @@ void DrawByte(Screen& screen, std::uint8_t byte) {
 
 }  // namespace
 
-Screen MakeScreen(ScreenMode mode) {
+Screen MakeScreen(ScreenMode mode, LineWrap wrap) {
     Screen screen;
     screen.mode = mode;
+    screen.wrap = wrap;
     return screen;
 }
 
@@ -238,16 +278,14 @@ std::uint8_t PenAttribute(const Pen& pen) {
     return static_cast<std::uint8_t>((pen.blink ? 0x80 : 0) | background << 4 | (pen.bold ? 0x08 : 0) | foreground);
 }
 
-Cell CellAt(const Screen& screen, int row, int column) {
-    if (row < 0 || static_cast<std::size_t>(row) >= screen.rows.size()) return Cell{};
-    return screen.rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
-}
+Cell CellAt(const Screen& screen, int row, int column) { return PageCell(screen.page, row, column); }
 
 int UsedRows(const Screen& screen) {
-    int used = static_cast<int>(screen.rows.size());
-    while (used > 0 && std::all_of(screen.rows[static_cast<std::size_t>(used - 1)].begin(),
-                                   screen.rows[static_cast<std::size_t>(used - 1)].end(),
-                                   [](const Cell& cell) { return cell == Cell{}; }))
+    int used = screen.page.height;
+    while (used > 0) {
+        ScreenRow cells = PageRow(screen.page, used - 1);
+        if (!std::all_of(cells.begin(), cells.end(), [](const Cell& cell) { return cell == Cell{}; })) break;
         --used;
+    }
     return used;
 }

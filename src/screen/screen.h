@@ -1,28 +1,24 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "screen/page.h"
 
 // A model of the PC text screen that ANSI art and AVATAR/0 codes draw on:
-// 80 columns, as many rows as the art reaches, one character and one PC text
-// attribute per cell.
-
-constexpr int screenColumns = 80;
-
-struct Cell {
-    std::uint8_t character = ' ';
-    std::uint8_t attribute = 0x07;
-    bool operator==(const Cell&) const = default;
-};
-
-using ScreenRow = std::array<Cell, screenColumns>;
+// 80 columns, at most pageRows rows, one character and one PC text attribute
+// per cell. What would fall below the last row is dropped.
 
 enum class ScreenMode {
     Ansi,    // ANSI sequences; every other byte but CR, LF, BS is a glyph
     Avatar,  // AVATAR/0 codes as well; ANSI sequences are still understood
+};
+
+// What a glyph written in the last column does to the cursor.
+enum class LineWrap {
+    Immediate,  // the PC console: the cursor moves to the next line at once
+    Deferred,   // VT100 style: it stays in the last column until the next glyph
 };
 
 enum class ParserState {
@@ -49,10 +45,10 @@ struct Pen {
 
 struct Screen {
     ScreenMode mode = ScreenMode::Ansi;
+    LineWrap wrap = LineWrap::Immediate;
     ParserState state = ParserState::Ground;
-    std::vector<ScreenRow> rows;
-    int row = 0;
-    int column = 0;
+    Page page;                 // its cursor is the screen's cursor
+    bool wrapPending = false;  // Deferred wrap: a glyph stands in the last column
     int savedRow = 0;
     int savedColumn = 0;
     Pen pen;
@@ -60,7 +56,7 @@ struct Screen {
     std::uint8_t pending = 0;  // the repeat character, or the AVATAR row
 };
 
-Screen MakeScreen(ScreenMode mode);
+Screen MakeScreen(ScreenMode mode, LineWrap wrap = LineWrap::Immediate);
 void DrawBytes(Screen& screen, std::string_view bytes);
 // The attribute byte a cell gets when drawn with the pen.
 std::uint8_t PenAttribute(const Pen& pen);

@@ -1,0 +1,104 @@
+#include "screen/page.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::uint8_t defaultAttribute = 0x07;
+
+std::size_t Index(int row) { return static_cast<std::size_t>(row); }
+
+// The newest fill covering a row inside the height; there is always one,
+// since every growth of the height covers the new rows with the default.
+RowFill CoveringFill(const Page& page, int row) {
+    RowFill best{0, defaultAttribute, 0};
+    auto below = std::upper_bound(page.fillsBelow.begin(), page.fillsBelow.end(), row,
+                                  [](int r, const RowFill& fill) { return r < fill.edge; });
+    if (below != page.fillsBelow.begin()) best = *std::prev(below);
+    auto above = std::partition_point(page.fillsAbove.begin(), page.fillsAbove.end(),
+                                      [row](const RowFill& fill) { return fill.edge > row; });
+    if (above != page.fillsAbove.begin() && std::prev(above)->stamp > best.stamp) best = *std::prev(above);
+    return best;
+}
+
+void PushFillBelow(Page& page, int edge, std::uint8_t attribute) {
+    while (!page.fillsBelow.empty() && page.fillsBelow.back().edge >= edge) page.fillsBelow.pop_back();
+    page.fillsBelow.push_back({edge, attribute, ++page.clock});
+}
+
+void Grow(Page& page, int row) {
+    if (row < page.height) return;
+    PushFillBelow(page, page.height, defaultAttribute);
+    page.height = row + 1;
+    if (page.rows.size() <= Index(row)) {
+        std::size_t size = std::min(Index(pageRows), std::max(Index(row) + 1, page.rows.size() * 2));
+        page.rows.resize(size);
+        page.rowStamps.resize(size, 0);
+    }
+}
+
+// The row's cells, made current, ready to be written.
+ScreenRow& WritableRow(Page& page, int row) {
+    if (row == page.lastWrittenRow && page.lastWrittenStamp == page.clock) return page.rows[Index(row)];
+    Grow(page, row);
+    RowFill fill = CoveringFill(page, row);
+    if (page.rowStamps[Index(row)] < fill.stamp) page.rows[Index(row)].fill(Cell{' ', fill.attribute});
+    page.rowStamps[Index(row)] = ++page.clock;
+    page.lastWrittenRow = row;
+    page.lastWrittenStamp = page.clock;
+    return page.rows[Index(row)];
+}
+
+// The row's own cells, or none when a fill blanked it after it was written.
+const ScreenRow* StoredRow(const Page& page, int row, std::uint8_t& fillAttribute) {
+    fillAttribute = defaultAttribute;
+    if (row < 0 || row >= page.height) return nullptr;
+    RowFill fill = CoveringFill(page, row);
+    fillAttribute = fill.attribute;
+    return page.rowStamps[Index(row)] > fill.stamp ? &page.rows[Index(row)] : nullptr;
+}
+
+}  // namespace
+
+Cell PageCell(const Page& page, int row, int column) {
+    std::uint8_t fillAttribute;
+    const ScreenRow* cells = StoredRow(page, row, fillAttribute);
+    return cells != nullptr ? (*cells)[Index(column)] : Cell{' ', fillAttribute};
+}
+
+ScreenRow PageRow(const Page& page, int row) {
+    std::uint8_t fillAttribute;
+    const ScreenRow* cells = StoredRow(page, row, fillAttribute);
+    if (cells != nullptr) return *cells;
+    ScreenRow blank;
+    blank.fill(Cell{' ', fillAttribute});
+    return blank;
+}
+
+void FillCells(Page& page, int row, int from, int to, Cell cell) {
+    if (from >= to) return;
+    if (row >= pageRows) {
+        page.droppedBelow = true;
+        return;
+    }
+    ScreenRow& cells = WritableRow(page, row);
+    std::fill(cells.begin() + from, cells.begin() + to, cell);
+}
+
+void FillRowsBelow(Page& page, int first, std::uint8_t attribute) { PushFillBelow(page, first, attribute); }
+
+void FillRowsAbove(Page& page, int end, std::uint8_t attribute) {
+    if (end > pageRows) page.droppedBelow = true;
+    end = std::min(end, pageRows);
+    if (end <= 0) return;
+    Grow(page, end - 1);
+    while (!page.fillsAbove.empty() && page.fillsAbove.back().edge <= end) page.fillsAbove.pop_back();
+    page.fillsAbove.push_back({end, attribute, ++page.clock});
+}
+
+void ClearPage(Page& page) {
+    page.height = 0;
+    page.fillsBelow.clear();
+    page.fillsAbove.clear();
+    ++page.clock;
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+// The page that art is drawn on: 80 columns of cells, at most pageRows rows.
+// Erasing many rows, or clearing, costs the same whatever the page holds, so
+// that art repeating them is drawn in time linear in its length.
+
+constexpr int screenColumns = 80;
+constexpr int pageRows = 10000;
+
+struct Cell {
+    std::uint8_t character = ' ';
+    std::uint8_t attribute = 0x07;
+    bool operator==(const Cell&) const = default;
+};
+
+using ScreenRow = std::array<Cell, screenColumns>;
+
+// Rows blanked in one attribute by one erase: from `edge` down (a fill below)
+// or above `edge` (a fill above). A row's own cells count only when it was
+// written after every fill that covers it.
+struct RowFill {
+    int edge;
+    std::uint8_t attribute;
+    std::uint64_t stamp;
+};
+
+struct Page {
+    std::vector<ScreenRow> rows;  // grows, never shrinks: stale rows are masked by stamps
+    std::vector<std::uint64_t> rowStamps;
+    std::vector<RowFill> fillsBelow;  // edges rising, each newer than the one before
+    std::vector<RowFill> fillsAbove;  // edges falling, each newer than the one before
+    std::uint64_t clock = 0;
+    int height = 0;           // rows at and past it are untouched since the last clear
+    int lastWrittenRow = -1;  // the row written last, still valid while no fill came after it
+    std::uint64_t lastWrittenStamp = 0;
+    bool droppedBelow = false;  // something was drawn or erased past the last row
+    int cursorRow = 0;          // up to pageRows, one past the last row
+    int cursorColumn = 0;
+    bool cleared = false;  // the screen was cleared; the page holds what came after
+    std::uint8_t clearAttribute = 0x07;
+};
+
+Cell PageCell(const Page& page, int row, int column);
+ScreenRow PageRow(const Page& page, int row);
+// Cells from..to-1 of a row; a row past the page is dropped and remembered.
+void FillCells(Page& page, int row, int from, int to, Cell cell);
+// Blanks rows first..height-1 in the attribute.
+void FillRowsBelow(Page& page, int first, std::uint8_t attribute);
+// Blanks rows 0..end-1 in the attribute.
+void FillRowsAbove(Page& page, int end, std::uint8_t attribute);
+// Forgets every cell; the cursor is left to the caller.
+void ClearPage(Page& page);

@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "same_screen.h"
+#include "screen/screen.h"
+
+namespace {
+
+// The page that ANSI art draws, encoded.
+EncodedScreen EncodeArt(const std::string& art) {
+    Screen screen = MakeScreen(ScreenMode::Ansi);
+    DrawBytes(screen, art);
+    return EncodeScreen(screen.page, PenAttribute(screen.pen));
+}
+
+EncodedScreen EncodeAvatar(const std::string& codes) {
+    Screen screen = MakeScreen(ScreenMode::Avatar);
+    DrawBytes(screen, codes);
+    return EncodeScreen(screen.page, PenAttribute(screen.pen));
+}
+
+struct EncoderCase {
+    const char* name;
+    std::string page;  // ANSI art, or AVATAR codes when avatar is set
+    std::string output;
+    std::size_t marks;
+    bool avatar = false;
+};
+
+TEST(PageEncoder, SmallPages) {
+    std::string rows25 = "\x1b[2J";
+    for (int i = 0; i < 24; ++i) rows25 += "x\r\n";
+    // clang-format off
+    const std::vector<EncoderCase> cases = {
+        {"plain text keeps its attribute", "Hi", "\x16\x01\x07Hi", 1},
+        {"a full row, then an empty row: no line end, a printed blank",
+         std::string(80, 'A') + "\r\nB", "\x16\x01\x07\x19" "A\x50 \r\nB", 2},
+        {"a row of 80 equal blanks on blue, the cursor below it",
+         "\x1b[44m" + std::string(80, ' '), "\x16\x01\x17\x19 \x50\x16\x01\x07 \r\x16\x01\x17", 4},
+        {"a run that crosses full rows", std::string(170, '#'),
+         "\x16\x01\x07\x19#\xaa", 2},
+        {"runs longer than 255 cells", std::string(330, '#'), "\x16\x01\x07\x19#\xff\x19#\x4b", 3},
+        {"three equal cells are no run", "===-", "\x16\x01\x07===-", 1},
+        {"blanks take the next cell's attribute, or keep the foreground",
+         "\x1b[1;31;44m  X\x1b[0;32;41m   \x1b[0m", "\x16\x01\x1c  X\x16\x01\x4c   \x16\x01\x07", 3},
+        {"00 and FF are written as blanks, trailing ones on black dropped",
+         std::string("a\x00\xff" "b\x00\xff", 6) + "\r\n", "\x16\x01\x07" "a  b\r\n", 1},
+        {"blinking blanks on black are written", "\x1b[5m  \x1b[0mx", "\x16\x01\x87  \x16\x01\x07x", 2},
+        {"the special glyphs as repeats of one, four or more as one repeat",
+         "\x19\x16\x01\x19\x19\x01\x19\x1a\x01\x19\x1b\x01\x19\x19\x02\x19\x1b\x05",
+         "\x16\x01\x07\x19\x16\x01\x19\x19\x01\x19\x1a\x01\x19\x1b\x01\x19\x19\x01\x19\x19\x01\x19\x1b\x05", 8, true},
+        {"undrawable glyphs become blanks in their background",
+         "\x1b[44m\x05\x07\x09\x0b\x0c\x1b[0m\x0c", "\x16\x01\x17\x19 \x05\x16\x01\x07 ", 3},
+        {"a clear after drawing", "junk\x1b[2JAB", "\x0c\x16\x01\x07" "AB\x16\x08\x01\x03", 1},
+        {"a clear in a coloured attribute", "\x1b[44m\x1b[2J\x1b[0mAB",
+         "\x16\x01\x17\x0c\x16\x01\x07" "AB\x16\x08\x01\x03", 2},
+        {"a clear in black needs no code before it", "\x1b[31m\x1b[2J" "A", "\x0c\x16\x01\x04" "A\x16\x08\x01\x02", 1},
+        {"25 rows after a clear: no last line end, the cursor placed", rows25 + "x\x1b[3;5H",
+         "\x0c\x16\x01\x07" + [] { std::string r; for (int i = 0; i < 24; ++i) r += "x\r\n"; return r; }() +
+             "x\x16\x08\x03\x05", 1},
+        {"26 rows after a clear: the cursor follows with line ends", rows25 + "x\r\ny",
+         "\x0c\x16\x01\x07" + [] { std::string r; for (int i = 0; i < 25; ++i) r += "x\r\n"; return r; }() + "y", 1},
+        {"a page that ends mid-row", "Choice? ", "\x16\x01\x07" "Choice? ", 1},
+        {"a cursor moved back on the last row: its cells written again", "Name: ____\x1b[4D",
+         "\x16\x01\x07Name: \x19_\x04\rName: ", 2},
+        {"a cursor back at the start of the last row", "AB\r", "\x16\x01\x07" "AB\r", 1},
+        {"a cursor left below the last row", "AB\r\n\r\n\x1b[3C", "\x16\x01\x07" "AB\r\n\r\n   ", 1},
+        {"a cursor below a full last row", std::string(80, 'Z') + "\r\n\x1b[2C",
+         "\x16\x01\x07\x19Z\x50 \r\n  ", 2},
+        {"a cursor above the last row stays where the drawing ends", "A\r\nB\x1b[A",
+         "\x16\x01\x07" "A\r\nB\r\n", 1},
+        {"the attribute in force at the end is the source's", "A\x1b[1;33;41m", "\x16\x01\x07" "A\x16\x01\x4e", 2},
+        {"nothing drawn", "", "\x16\x01\x07", 1},
+    };
+    // clang-format on
+    for (const EncoderCase& c : cases) {
+        EncodedScreen encoded = c.avatar ? EncodeAvatar(c.page) : EncodeArt(c.page);
+        EXPECT_EQ(encoded.output, c.output) << c.name;
+        EXPECT_EQ(encoded.marks, c.marks) << c.name;
+    }
+}
+
+// Every byte of the output belongs to an allowed code or is printable.
+std::string FirstForbiddenByte(const std::string& output) {
+    for (std::size_t at = 0; at < output.size(); ++at) {
+        auto byte = static_cast<std::uint8_t>(output[at]);
+        std::size_t rest = output.size() - at - 1;
+        if (byte == 0x16 && rest >= 2 && output[at + 1] == 0x01) {
+            at += 2;
+        } else if (byte == 0x16 && rest >= 3 && output[at + 1] == 0x08) {
+            at += 3;
+        } else if (byte == 0x19 && rest >= 2) {
+            at += 2;
+        } else if (byte == 0x0C || byte == '\r' || byte == '\n') {
+        } else if (byte < 0x20 && (byte == 0x05 || byte == 0x07 || (byte >= 0x08 && byte <= 0x0D) || byte == 0x16 ||
+                                   byte == 0x19 || byte == 0x1A || byte == 0x1B)) {
+            return "byte " + std::to_string(byte) + " at " + std::to_string(at);
+        }
+    }
+    return "";
+}
+
+// Random pages of glyphs that runs, blanks, specials and undrawable cells
+// all turn up in, with a random cursor, clear and attribute in force.
+TEST(PageEncoder, RandomPagesDrawBackUnderBothLineWraps) {
+    std::mt19937 random(14);
+    const std::string glyphs = std::string(
+        "  \x00\xff"
+        "AAAB#\xdb\xdb\xb1\x16\x19\x1a\x1b\x05\x07\x09\x0b\x0c\x01\x1f\x7f",
+        24);
+    const std::uint8_t attributes[] = {0x07, 0x07, 0x0F, 0x17, 0x1E, 0x40, 0x4C, 0x87, 0x70, 0xF1};
+    for (int trial = 0; trial < 3000; ++trial) {
+        Page page;
+        int rows = std::uniform_int_distribution<int>(0, 30)(random);
+        const int changes[] = {2, 4, 100};  // one cell in so many starts a new look
+        int change = changes[trial % 3];
+        for (int row = 0; row < rows; ++row) {
+            int length = std::uniform_int_distribution<int>(0, 3)(random) == 0
+                             ? screenColumns
+                             : std::uniform_int_distribution<int>(0, screenColumns)(random);
+            Cell cell{};
+            for (int column = 0; column < length; ++column) {
+                if (std::uniform_int_distribution<int>(0, change - 1)(random) == 0)
+                    cell = Cell{static_cast<std::uint8_t>(glyphs[random() % glyphs.size()]),
+                                attributes[random() % std::size(attributes)]};
+                FillCells(page, row, column, column + 1, cell);
+            }
+        }
+        page.cursorRow = std::uniform_int_distribution<int>(0, rows + 2)(random);
+        page.cursorColumn = std::uniform_int_distribution<int>(0, screenColumns - 1)(random);
+        page.cleared = random() % 2 == 0;
+        page.clearAttribute = attributes[random() % std::size(attributes)];
+        std::uint8_t attribute = attributes[random() % std::size(attributes)];
+        for (LineWrap wrap : {LineWrap::Immediate, LineWrap::Deferred}) {
+            ASSERT_EQ(EncodedDifferences(page, attribute, wrap), std::vector<CellDifference>{})
+                << "trial " << trial << (wrap == LineWrap::Deferred ? " deferred" : " immediate");
+        }
+        ASSERT_EQ(FirstForbiddenByte(EncodeScreen(page, attribute).output), "") << "trial " << trial;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,377 @@
+// The screen model judged from outside: every expected page below is written
+// out by hand, never drawn by the model itself.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "screen/cp437.h"
+#include "screen/render.h"
+#include "screen/screen.h"
+
+namespace {
+
+// Cells column, column+1, ... of a row hold the text's bytes in one attribute.
+struct Span {
+    int row;
+    int column;
+    std::string text;
+    std::uint8_t attribute;
+};
+
+struct ModelCase {
+    const char* name;
+    std::string input;
+    std::vector<Span> cells;  // every cell not named is a grey blank
+    int cursorRow;
+    int cursorColumn;
+    std::uint8_t attribute;  // the pen's attribute at the end
+};
+
+std::vector<ScreenRow> PageOf(const std::vector<Span>& spans) {
+    std::vector<ScreenRow> rows;
+    for (const Span& span : spans) {
+        if (rows.size() <= static_cast<std::size_t>(span.row)) rows.resize(static_cast<std::size_t>(span.row) + 1);
+        for (std::size_t i = 0; i < span.text.size(); ++i)
+            rows[static_cast<std::size_t>(span.row)][static_cast<std::size_t>(span.column) + i] =
+                Cell{static_cast<std::uint8_t>(span.text[i]), span.attribute};
+    }
+    return rows;
+}
+
+void ExpectPage(const Screen& screen, const ModelCase& c) {
+    std::vector<ScreenRow> expected = PageOf(c.cells);
+    // One row more than either holds: a row past the end must be blank too.
+    int rows = std::max(UsedRows(screen), static_cast<int>(expected.size())) + 1;
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < screenColumns; ++column) {
+            Cell want = static_cast<std::size_t>(row) < expected.size()
+                            ? expected[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)]
+                            : Cell{};
+            Cell got = CellAt(screen, row, column);
+            EXPECT_EQ(got, want) << c.name << " at row " << row << " column " << column << ": got "
+                                 << int{got.character} << "/" << int{got.attribute};
+        }
+    EXPECT_EQ(screen.page.cursorRow, c.cursorRow) << c.name;
+    EXPECT_EQ(screen.page.cursorColumn, c.cursorColumn) << c.name;
+    EXPECT_EQ(PenAttribute(screen.pen), c.attribute) << c.name;
+}
+
+void RunCases(ScreenMode mode, const std::vector<ModelCase>& cases) {
+    for (const ModelCase& c : cases) {
+        Screen screen = MakeScreen(mode);
+        DrawBytes(screen, c.input);
+        ExpectPage(screen, c);
+    }
+}
+
+TEST(ScreenModel, ColourSequencesSetThePen) {
+    // clang-format off
+    RunCases(ScreenMode::Ansi, {
+        {"each foreground", "\x1b[30ma\x1b[31mb\x1b[32mc\x1b[33md\x1b[34me\x1b[35mf\x1b[36mg\x1b[37mh",
+         {{0, 0, "a", 0x00}, {0, 1, "b", 0x04}, {0, 2, "c", 0x02}, {0, 3, "d", 0x06}, {0, 4, "e", 0x01},
+          {0, 5, "f", 0x05}, {0, 6, "g", 0x03}, {0, 7, "h", 0x07}}, 0, 8, 0x07},
+        {"each background", "\x1b[40ma\x1b[41mb\x1b[42mc\x1b[43md\x1b[44me\x1b[45mf\x1b[46mg\x1b[47mh",
+         {{0, 0, "a", 0x07}, {0, 1, "b", 0x47}, {0, 2, "c", 0x27}, {0, 3, "d", 0x67}, {0, 4, "e", 0x17},
+          {0, 5, "f", 0x57}, {0, 6, "g", 0x37}, {0, 7, "h", 0x77}}, 0, 8, 0x77},
+        {"bold, blink and both off again", "\x1b[1;5;36;41mA\x1b[22mB\x1b[25mC",
+         {{0, 0, "A", 0xCB}, {0, 1, "B", 0xC3}, {0, 2, "C", 0x43}}, 0, 3, 0x43},
+        {"defaults 39 and 49", "\x1b[1;32;44mA\x1b[39mB\x1b[49mC",
+         {{0, 0, "A", 0x1A}, {0, 1, "B", 0x1F}, {0, 2, "C", 0x0F}}, 0, 3, 0x0F},
+        {"a reset turns blink, bold and colours off", "\x1b[5;1;33;45mA\x1b[0mB\x1b[5;0;31mC",
+         {{0, 0, "A", 0xDE}, {0, 1, "B", 0x07}, {0, 2, "C", 0x04}}, 0, 3, 0x04},
+        {"an empty sequence and an empty field reset", "\x1b[1;31mA\x1b[mB\x1b[1;31m\x1b[;32mC",
+         {{0, 0, "A", 0x0C}, {0, 1, "B", 0x07}, {0, 2, "C", 0x02}}, 0, 3, 0x02},
+        {"reverse swaps the colours, 27 swaps them back", "\x1b[1;34;43;7mA\x1b[27mB",
+         {{0, 0, "A", 0x1E}, {0, 1, "B", 0x69}}, 0, 2, 0x69},
+        {"codes outside the table change nothing", "\x1b[31;4;8;38;48;50;90;100mA",
+         {{0, 0, "A", 0x04}}, 0, 1, 0x04},
+    });
+    // clang-format on
+}
+
+TEST(ScreenModel, CursorSequencesMoveAndClamp) {
+    // clang-format off
+    RunCases(ScreenMode::Ansi, {
+        {"every digit is read", "\x1b[10;20HA\x1b[3;98H\x1b[1;1H\x1b[19;39HB\x1b[0;0HC",
+         {{0, 0, "C", 0x07}, {9, 19, "A", 0x07}, {18, 38, "B", 0x07}}, 0, 1, 0x07},
+        {"f like H, empty fields are 1", "\x1b[5;5fA\x1b[;3fB\x1b[4;HC\x1b[fD",
+         {{0, 0, "D", 0x07}, {0, 2, "B", 0x07}, {3, 0, "C", 0x07}, {4, 4, "A", 0x07}}, 0, 1, 0x07},
+        {"up, down, right, left by one and by a count", "\x1b[5;10H\x1b[AA\x1b[2BB\x1b[3CC\x1b[DD\x1b[4DE",
+         {{3, 9, "A", 0x07}, {5, 10, "BE", 0x07}, {5, 14, "D", 0x07}}, 5, 12, 0x07},
+        {"moves stop at the edges", "\x1b[3;3H\x1b[9A\x1b[99DA\x1b[200CB",
+         {{0, 0, "A", 0x07}, {0, 79, "B", 0x07}}, 1, 0, 0x07},
+        {"save and restore", "\x1b[3;4H\x1b[sAB\x1b[7;7H\x1b[uC",
+         {{2, 3, "CB", 0x07}}, 2, 4, 0x07},
+        {"CR, LF, BS, BS at the first column", "AB\bC\r\nD\b\bE\nF",
+         {{0, 0, "AC", 0x07}, {1, 0, "E", 0x07}, {2, 1, "F", 0x07}}, 2, 2, 0x07},
+        {"a glyph in the last column wraps", "\x1b[1;79HABC",
+         {{0, 78, "AB", 0x07}, {1, 0, "C", 0x07}}, 1, 1, 0x07},
+    });
+    // clang-format on
+}
+
+TEST(ScreenModel, SequenceSyntax) {
+    // clang-format off
+    RunCases(ScreenMode::Ansi, {
+        {"@ and ~ end a sequence", "\x1b[5@A\x1b[1~B", {{0, 0, "AB", 0x07}}, 0, 2, 0x07},
+        {"a blank and ? are collected", "\x1b[3;3H\x1b[2 AX\x1b[?5CY\x1b[2?CZ",
+         {{0, 2, "X", 0x07}, {0, 3, "Y", 0x07}, {0, 6, "Z", 0x07}}, 0, 7, 0x07},
+        {"a private mode draws nothing", "\x1b[?25l\x1b[?7hA", {{0, 0, "A", 0x07}}, 0, 1, 0x07},
+        {"a control byte breaks a sequence off and is drawn", "\x1b[31\x1f" "A\x1b[3\x7f",
+         {{0, 0, "\x1f" "A\x7f", 0x07}}, 0, 3, 0x07},
+        {"a lone ESC draws nothing, the byte after it is taken", "\x1b" "A\x1b\x1b[31mB",
+         {{0, 0, "A", 0x07}, {0, 1, "B", 0x04}}, 0, 2, 0x04},
+        {"0x1A ends the art", "A\x1a" "B", {{0, 0, "A", 0x07}}, 0, 1, 0x07},
+        {"AVATAR bytes are glyphs in ANSI art", "\x0c\x16\x01\x19", {{0, 0, "\x0c\x16\x01\x19", 0x07}}, 0, 4, 0x07},
+        {"unknown letters change nothing", "AB\x1b[2X\x1b[1;2r\x1b[6nC", {{0, 0, "ABC", 0x07}}, 0, 3, 0x07},
+    });
+    // clang-format on
+}
+
+TEST(ScreenModel, ErasesBlankInThePensAttribute) {
+    const std::string twoRows = "\x1b[44mabcdef\r\nghijkl\r\nmnopqr";
+    // clang-format off
+    RunCases(ScreenMode::Ansi, {
+        {"to the end of the line", twoRows + "\x1b[1;3H\x1b[41m\x1b[K",
+         {{0, 0, "ab", 0x17}, {0, 2, std::string(78, ' '), 0x47}, {1, 0, "ghijkl", 0x17}, {2, 0, "mnopqr", 0x17}},
+         0, 2, 0x47},
+        {"to the start of the line, the cursor's cell too", twoRows + "\x1b[2;3H\x1b[0m\x1b[1K",
+         {{0, 0, "abcdef", 0x17}, {1, 3, "jkl", 0x17}, {2, 0, "mnopqr", 0x17}}, 1, 2, 0x07},
+        {"the whole line", twoRows + "\x1b[2;3H\x1b[42m\x1b[2K",
+         {{0, 0, "abcdef", 0x17}, {1, 0, std::string(80, ' '), 0x27}, {2, 0, "mnopqr", 0x17}}, 1, 2, 0x27},
+        {"below", twoRows + "\x1b[2;5H\x1b[41m\x1b[J",
+         {{0, 0, "abcdef", 0x17}, {1, 0, "ghij", 0x17}, {1, 4, std::string(76, ' '), 0x47},
+          {2, 0, std::string(80, ' '), 0x47}}, 1, 4, 0x47},
+        {"above", twoRows + "\x1b[2;2H\x1b[45m\x1b[1J",
+         {{0, 0, std::string(80, ' '), 0x57}, {1, 0, "  ", 0x57}, {1, 2, "ijkl", 0x17}, {2, 0, "mnopqr", 0x17}},
+         1, 1, 0x57},
+        {"drawing after erases", twoRows + "\x1b[2;1H\x1b[0m\x1b[J\x1b[1J\x1b[33mX\x1b[4;2HY",
+         {{1, 0, "X", 0x06}, {3, 1, "Y", 0x06}}, 3, 2, 0x06},
+        {"an erase below reaches only the rows drawn", "\x1b[2;1HA\x1b[1;1H\x1b[41m\x1b[J\x1b[5;1HB",
+         {{0, 0, std::string(80, ' '), 0x47}, {1, 0, std::string(80, ' '), 0x47}, {4, 0, "B", 0x47}}, 4, 1, 0x47},
+        {"a later erase above wins over an earlier one below", "\x1b[3;1HA\x1b[2;1H\x1b[41m\x1b[J\x1b[42m\x1b[3;1H\x1b[1J",
+         {{0, 0, std::string(80, ' '), 0x27}, {1, 0, std::string(80, ' '), 0x27}, {2, 0, " ", 0x27},
+          {2, 1, std::string(79, ' '), 0x47}}, 2, 0, 0x27},
+        {"clear forgets every cell", twoRows + "\x1b[2J", {}, 0, 0, 0x17},
+        {"clear homes the cursor and keeps the pen", twoRows + "\x1b[2J" "X", {{0, 0, "X", 0x17}}, 0, 1, 0x17},
+    });
+    // clang-format on
+}
+
+TEST(ScreenModel, AvatarCodes) {
+    // clang-format off
+    RunCases(ScreenMode::Avatar, {
+        {"attribute, blink on", "\x16\x01\x1e" "A\x16\x02" "B\x16\x01\x8f" "C",
+         {{0, 0, "A", 0x1E}, {0, 1, "B", 0x9E}, {0, 2, "C", 0x8F}}, 0, 3, 0x8F},
+        {"up, down, left, right, position", "\x16\x08\x05\x0a\x16\x03" "A\x16\x04\x16\x04" "B\x16\x05\x16\x05" "C\x16\x06" "D",
+         {{3, 9, "A", 0x07}, {5, 9, "CBD", 0x07}}, 5, 12, 0x07},
+        {"clear to the end of the line", "ABCDE\x16\x08\x01\x03\x16\x01\x20\x16\x07",
+         {{0, 0, "AB", 0x07}, {0, 2, std::string(78, ' '), 0x20}}, 0, 2, 0x20},
+        {"0C clears, homes and sets attribute 3", "AB\r\nCD\x0c" "E", {{0, 0, "E", 0x03}}, 0, 1, 0x03},
+        {"a repeat draws its glyph", "\x16\x01\x0e\x19\xdb\x05X", {{0, 0, "\xdb\xdb\xdb\xdb\xdbX", 0x0E}}, 0, 6, 0x0E},
+        {"a repeat of none draws nothing", std::string("A\x19" "B\x00" "C", 5), {{0, 0, "AC", 0x07}}, 0, 2, 0x07},
+        {"repeated AVATAR and ANSI bytes are glyphs, never codes",
+         "\x19\x19\x03\x19\x16\x02\x19\x0c\x02\x19\x1b\x02[31m\x19\x1a\x01!",
+         {{0, 0, "\x19\x19\x19\x16\x16\x0c\x0c\x1b\x1b[31m\x1a!", 0x07}}, 0, 15, 0x07},
+        {"repeated CR, LF and BS move", "ABCDEF\x19\x08\x03X\x19\x0a\x02Y\x19\x0d\x05Z",
+         {{0, 0, "ABCXEF", 0x07}, {2, 0, "Z", 0x07}, {2, 4, "Y", 0x07}}, 2, 1, 0x07},
+        {"a repeat wraps at the last column", "\x16\x08\x01\x4f\x19-\x04",
+         {{0, 78, "--", 0x07}, {1, 0, "--", 0x07}}, 1, 2, 0x07},
+        {"an unknown command is skipped", "\x16\x09" "AB", {{0, 0, "AB", 0x07}}, 0, 2, 0x07},
+    });
+    // clang-format on
+}
+
+TEST(ScreenModel, DeferredWrapWaitsForTheNextGlyph) {
+    Screen screen = MakeScreen(ScreenMode::Avatar, LineWrap::Deferred);
+    DrawBytes(screen, std::string(80, 'a'));
+    EXPECT_EQ(screen.page.cursorRow, 0);
+    EXPECT_EQ(screen.page.cursorColumn, 79);
+    DrawBytes(screen, "b");
+    EXPECT_EQ(CellAt(screen, 1, 0), (Cell{'b', 0x07}));
+    DrawBytes(screen, std::string(79, 'c') + "\r\nd" + std::string(79, 'e') +
+                          "\x19"
+                          "f\x03");
+    EXPECT_EQ(CellAt(screen, 1, 79), (Cell{'c', 0x07}));
+    EXPECT_EQ(CellAt(screen, 2, 0), (Cell{'d', 0x07}));
+    EXPECT_EQ(CellAt(screen, 3, 2), (Cell{'f', 0x07}));
+    EXPECT_EQ(screen.page.cursorRow, 3);
+    EXPECT_EQ(screen.page.cursorColumn, 3);
+}
+
+// Hostile inputs: counters stay in range, the page stays at most pageRows
+// rows, and the work done stays proportional to the input.
+TEST(ScreenModel, HostileInputsStayBounded) {
+    struct HostileCase {
+        const char* name;
+        ScreenMode mode;
+        std::string input;
+        int cursorRow;
+    };
+    std::string downs;
+    for (int i = 0; i < 1000; ++i) downs += "\x1b[99999999B";
+    std::string manyDowns;
+    for (int i = 0; i < 250000; ++i) manyDowns += "\x1b[9999B";
+    std::string repeatedLineEnds;
+    for (int i = 0; i < 22 << 20; ++i) repeatedLineEnds += "\x19\x0a\xff";
+    const std::vector<HostileCase> cases = {
+        {"huge moves down", ScreenMode::Ansi, downs + "x", pageRows},
+        {"many moves down", ScreenMode::Ansi, manyDowns + "x", pageRows},
+        {"64 MiB of line ends", ScreenMode::Ansi, std::string(64 << 20, '\n') + "x", pageRows},
+        {"repeated line ends", ScreenMode::Avatar, repeatedLineEnds + "x", pageRows},
+        {"a huge move up", ScreenMode::Ansi, "\x1b[99999999A\x1b[99999999Dx", 0},
+    };
+    for (const HostileCase& c : cases) {
+        Screen screen = MakeScreen(c.mode);
+        DrawBytes(screen, c.input);
+        EXPECT_EQ(screen.page.cursorRow, c.cursorRow) << c.name;
+        EXPECT_EQ(screen.page.droppedBelow, c.cursorRow == pageRows) << c.name;
+        EXPECT_LE(screen.page.rows.size(), static_cast<std::size_t>(pageRows)) << c.name;
+    }
+}
+
+TEST(ScreenModel, RowsBelowTheLastAreDropped) {
+    Screen screen = MakeScreen(ScreenMode::Ansi);
+    std::string lines;
+    for (int i = 0; i < pageRows; ++i) lines += "x\r\n";
+    DrawBytes(screen, lines);
+    EXPECT_EQ(UsedRows(screen), pageRows);
+    EXPECT_FALSE(screen.page.droppedBelow);
+    DrawBytes(screen, "\x1b[K");  // an erase there counts as reaching below
+    EXPECT_TRUE(screen.page.droppedBelow);
+    Screen drawn = MakeScreen(ScreenMode::Ansi);
+    DrawBytes(drawn, lines + "y");
+    EXPECT_TRUE(drawn.page.droppedBelow);
+    EXPECT_EQ(UsedRows(drawn), pageRows);
+    EXPECT_EQ(CellAt(drawn, pageRows - 1, 0), (Cell{'x', 0x07}));
+}
+
+// The page's height is what the encoder writes: it covers every row an
+// erase or a glyph reached, and no more.
+TEST(ScreenModel, PageHeightFollowsTheRowsReached) {
+    struct HeightCase {
+        const char* name;
+        std::string input;
+        int height;
+    };
+    const std::vector<HeightCase> cases = {
+        {"nothing", "", 0},
+        {"a move alone", "\x1b[5B", 0},
+        {"a glyph", "\x1b[5Bx", 6},
+        {"an erase above", "\x1b[4;1H\x1b[1J", 4},
+        {"an erase below reaches no further than the rows drawn", "x\r\n\r\n\x1b[1;1H\x1b[J", 1},
+        {"after a clear", "\x1b[5Bx\x1b[2J\x1b[2Bx", 3},
+    };
+    for (const HeightCase& c : cases) {
+        Screen screen = MakeScreen(ScreenMode::Ansi);
+        DrawBytes(screen, c.input);
+        EXPECT_EQ(screen.page.height, c.height) << c.name;
+    }
+    Page page;
+    FillRowsAbove(page, 3, 0x40);
+    EXPECT_EQ(page.height, 3);
+    EXPECT_EQ(PageCell(page, 2, 79), (Cell{' ', 0x40}));
+    EXPECT_EQ(PageCell(page, 3, 0), Cell{});
+}
+
+TEST(ScreenModel, RepeatedErasesCostNoMoreThanTheirBytes) {
+    // Each erase below or above spans the whole page; a model that touched
+    // every row each time would do a billion cell writes here.
+    std::string art = "\x1b[9999B\x1b[44mx\x1b[H";
+    for (int i = 0; i < 100000; ++i) art += "\x1b[J\x1b[41m\x1b[1J\x1b[44m";
+    Screen screen = MakeScreen(ScreenMode::Ansi);
+    DrawBytes(screen, art);
+    EXPECT_EQ(CellAt(screen, 0, 0), (Cell{' ', 0x47}));
+    EXPECT_EQ(CellAt(screen, 0, 1), (Cell{' ', 0x17}));
+    EXPECT_EQ(CellAt(screen, 9999, 0), (Cell{' ', 0x17}));
+    EXPECT_LE(screen.page.fillsBelow.size() + screen.page.fillsAbove.size(), 3u);
+}
+
+TEST(ScreenModel, GlyphsInUtf8) {
+    const std::vector<std::pair<std::uint8_t, std::string>> glyphs = {
+        {0x00, " "},      {0x01, "\u263a"}, {0x19, "\u2193"}, {0x41, "A"},      {0x7F, "\u2302"},
+        {0x80, "\u00c7"}, {0xB0, "\u2591"}, {0xC4, "\u2500"}, {0xC9, "\u2554"}, {0xDB, "\u2588"},
+        {0xE1, "\u00df"}, {0xFE, "\u25a0"}, {0xFF, "\u00a0"},
+    };
+    for (const auto& [character, text] : glyphs) EXPECT_EQ(GlyphUtf8(character), text) << int{character};
+}
+
+TEST(ScreenModel, RendersRowsWithColours) {
+    Screen screen = MakeScreen(ScreenMode::Ansi);
+    DrawBytes(screen, "\x1b[1;31;44mA\x1b[0mb  \r\n\r\n\x1b[5;32mc\x1b[0m   ");
+    EXPECT_EQ(RenderScreen(screen),
+              "\x1b[0;91;44mA\x1b[0;37;40mb\x1b[0m\n"
+              "\x1b[0m\n"
+              "\x1b[0;32;100mc\x1b[0m\n");
+}
+
+struct ViewerRun {
+    int status = -1;
+    std::string output;
+    long peakMemoryKiB = 0;
+};
+
+ViewerRun RunViewer(const std::string& path) {
+    std::string outputPath = path + ".out";
+    ViewerRun run;
+    pid_t child = fork();
+    if (child == 0) {
+        int output = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(output, 1);
+        execl(KELVORAN_VIEWER, KELVORAN_VIEWER, path.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    while (wait4(child, &status, 0, &usage) < 0) {
+    }
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.peakMemoryKiB = usage.ru_maxrss;
+    std::ifstream in(outputPath, std::ios::binary);
+    run.output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::remove(outputPath.c_str());
+    return run;
+}
+
+// The viewer as a user runs it, on art that once crashed it or took
+// gigabytes: it shows the picture and stays small.
+TEST(Viewer, HostileArtIsShownInLittleMemory) {
+    struct ViewerCase {
+        const char* name;
+        std::string shown;  // a piece of the picture
+    };
+    const std::vector<ViewerCase> cases = {
+        {"arrows.avt", "\u2193\u2193\u2193 move"}, {"down.ans", "top"}, {"lines.ans", "top"}};
+    char folder[] = "/tmp/kelvoran-view-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    {
+        // Written in slices: a child counts its parent's memory up to exec.
+        std::string downs;
+        for (int i = 0; i < 1000; ++i) downs += "\x1b[99999999B";
+        std::ofstream(std::string(folder) + "/arrows.avt", std::ios::binary) << "\x19\x19\x03 move";
+        std::ofstream(std::string(folder) + "/down.ans", std::ios::binary) << "top" + downs + "bottom";
+        std::ofstream lines(std::string(folder) + "/lines.ans", std::ios::binary);
+        lines << "top";
+        std::string slice(1 << 20, '\n');
+        for (int i = 0; i < 64; ++i) lines << slice;
+        lines << "bottom";
+    }
+    for (const ViewerCase& c : cases) {
+        std::string path = std::string(folder) + "/" + c.name;
+        ViewerRun run = RunViewer(path);
+        EXPECT_EQ(run.status, 0) << c.name;
+        EXPECT_NE(run.output.find(c.shown), std::string::npos) << c.name;
+        EXPECT_LT(run.peakMemoryKiB, 64 * 1024) << c.name;
+        std::remove(path.c_str());
+    }
+    rmdir(folder);
+}
+
+}  // namespace
