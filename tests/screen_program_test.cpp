@@ -69,6 +69,11 @@ TEST(ScreenProgram, ArtTooTallIsRefusedAndNothingCreated) {
 }
 
 TEST(ScreenProgram, MemoryStaysSmallOnAHugeInput) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer keeps freed blocks in quarantine and maps its own shadow:
+    // the peak then measures the sanitizer, not the program.
+    GTEST_SKIP() << "peak memory is measured in the normal build";
+#endif
     // Colours, glyphs, moves and erases over the whole page, 64 MiB of them,
     // written in slices so that this process stays small too.
     TemporaryFolder folder;
