@@ -557,8 +557,14 @@ TEST(Program, EveryWaitShowsTheConsoleAndEndsOnCtrlC) {
 // before the "^C" and at most repeat codes in the destination.
 TEST(Program, CtrlCEndsAnEndlessSource) {
     TemporaryFolder folder;
-    auto interrupt = [](pid_t child) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // Ctrl-C once the run has reached the destination, however slow the build.
+    auto interrupt = [&folder](pid_t child) {
+        std::error_code error;
+        for (int tries = 0; tries < 2000; ++tries) {
+            auto size = std::filesystem::file_size(folder / "ZERO.AVT", error);
+            if (!error && size > 0) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
         kill(child, SIGINT);
         KillUnlessItEnds(child);
     };
