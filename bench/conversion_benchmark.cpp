@@ -40,7 +40,7 @@ void ConvertBytes(benchmark::State& state, const std::string& input) {
         ConvertStream(reader, writer, console);
         benchmark::DoNotOptimize(written);
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input.size()));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(input.size()));
 }
 
 void Convert(benchmark::State& state, ArtKind kind) { ConvertBytes(state, GenerateArt(kind, 16 << 20)); }
