@@ -61,6 +61,8 @@ TEST(PageEncoder, SmallPages) {
         {"25 rows after a clear: no last line end, the cursor placed", rows25 + "x\x1b[3;5H",
          "\x0c\x16\x01\x07" + [] { std::string r; for (int i = 0; i < 24; ++i) r += "x\r\n"; return r; }() +
              "x\x16\x08\x03\x05", 1},
+        {"25 rows after a clear, the cursor below them: a line end, as the source scrolls", rows25 + "x\r\n",
+         "\x0c\x16\x01\x07" + [] { std::string r; for (int i = 0; i < 25; ++i) r += "x\r\n"; return r; }(), 1},
         {"26 rows after a clear: the cursor follows with line ends", rows25 + "x\r\ny",
          "\x0c\x16\x01\x07" + [] { std::string r; for (int i = 0; i < 25; ++i) r += "x\r\n"; return r; }() + "y", 1},
         {"a page that ends mid-row", "Choice? ", "\x16\x01\x07" "Choice? ", 1},

@@ -1,6 +1,7 @@
 // The --screen engine as a user runs it.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,13 @@ TEST(ScreenProgram, ArtTooTallIsRefusedAndNothingCreated) {
     EXPECT_TRUE(FileExists(folder / "tall.avt"));
 }
 
+// A sanitizer's shadow memory and bookkeeping add several MiB of their own.
+#ifdef KELVORAN_SANITIZED
+constexpr long peakMemoryLimitKiB = 32 * 1024;
+#else
+constexpr long peakMemoryLimitKiB = 8 * 1024;
+#endif
+
 TEST(ScreenProgram, MemoryStaysSmallOnAHugeInput) {
 #if defined(__SANITIZE_ADDRESS__)
     // The sanitizer keeps freed blocks in quarantine and maps its own shadow:
@@ -75,20 +83,20 @@ TEST(ScreenProgram, MemoryStaysSmallOnAHugeInput) {
     GTEST_SKIP() << "peak memory is measured in the normal build";
 #endif
     // Colours, glyphs, moves and erases over the whole page, 64 MiB of them,
-    // written in slices so that this process stays small too.
+    // written in slices: the child's peak counts what this process holds at
+    // the fork, and a sanitizer keeps freed memory.
     TemporaryFolder folder;
     {
         std::string slice;
         for (int i = 0; i < 5000; ++i)
             slice += "\x1b[" + std::to_string(i % 9999 + 1) + ";" + std::to_string(i % 80 + 1) + "H\x1b[1;3" +
                      std::to_string(i % 8) + ";4" + std::to_string(i % 7) + "m\xdb\xb1 x" + (i % 50 ? "" : "\x1b[J");
-        std::string data;
-        while (data.size() < (std::size_t{64} << 20)) data += slice;
-        WriteFile(folder / "HUGE.ANS", data);
+        std::ofstream out(folder / "HUGE.ANS", std::ios::binary);
+        for (std::size_t size = 0; size < (std::size_t{64} << 20); size += slice.size()) out << slice;
     }
     RunResult run = RunKelvoran({{"-s", "HUGE.ANS"}, folder.path});
     EXPECT_EQ(run.status, 0);
-    EXPECT_LT(run.peakMemoryKiB, 8 * 1024);
+    EXPECT_LT(run.peakMemoryKiB, peakMemoryLimitKiB);
     RecordProperty("peakMemoryKiB", static_cast<int>(run.peakMemoryKiB));
 }
 

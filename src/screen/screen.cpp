@@ -66,8 +66,10 @@ void SetAttribute(Screen& screen, std::uint8_t attribute) {
                      (attribute & 0x08) != 0, (attribute & 0x80) != 0, false};
 }
 
-std::vector<int> Parameters(const std::string& text) {
-    std::vector<int> values(1, -1);  // -1: left empty
+// Fills values in place: a new vector for each sequence would cost an
+// allocation per sequence.
+void ReadParameters(const std::string& text, std::vector<int>& values) {
+    values.assign(1, -1);  // -1: left empty
     for (char c : text) {
         if (c == ';') {
             values.push_back(-1);
@@ -76,7 +78,6 @@ std::vector<int> Parameters(const std::string& text) {
             value = std::min(9999, (value < 0 ? 0 : value) * 10 + (c - '0'));
         }
     }
-    return values;
 }
 
 int Count(const std::vector<int>& values, std::size_t index) {
@@ -136,7 +137,8 @@ void EraseInLine(Screen& screen, int how) {
 
 void ControlSequence(Screen& screen, std::uint8_t final) {
     if (!screen.sequence.empty() && screen.sequence[0] == '?') return;  // private modes: no picture
-    std::vector<int> values = Parameters(screen.sequence);
+    std::vector<int>& values = screen.parameters;
+    ReadParameters(screen.sequence, values);
     int row = screen.page.cursorRow;
     int column = screen.page.cursorColumn;
     switch (final) {

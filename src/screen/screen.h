@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "screen/page.h"
 
@@ -52,8 +53,9 @@ struct Screen {
     int savedRow = 0;
     int savedColumn = 0;
     Pen pen;
-    std::string sequence;      // parameter and intermediate bytes of a control sequence
-    std::uint8_t pending = 0;  // the repeat character, or the AVATAR row
+    std::string sequence;         // parameter and intermediate bytes of a control sequence
+    std::vector<int> parameters;  // its values, once it ends
+    std::uint8_t pending = 0;     // the repeat character, or the AVATAR row
 };
 
 Screen MakeScreen(ScreenMode mode, LineWrap wrap = LineWrap::Immediate);
