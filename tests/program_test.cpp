@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/mman.h>
@@ -495,6 +496,14 @@ TEST(Program, EveryWaitShowsTheConsoleAndEndsOnCtrlC) {
         mkfifo((folder / "OUT.AVT").c_str(), 0600);
         return ::open((folder / "OUT.AVT").c_str(), O_RDONLY | O_NONBLOCK);
     };
+    // A terminal nobody types on: a pseudo-terminal of the test's own, reached by the source name.
+    auto silentTerminal = [](const TemporaryFolder& folder) {
+        int master = -1, slave = -1;
+        EXPECT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+        EXPECT_EQ(symlink(ttyname(slave), (folder / "LONG.ANS").c_str()), 0);
+        close(slave);
+        return master;
+    };
     auto sourceAndFifo = [](const TemporaryFolder& folder) {
         WriteFile(folder / "PIC.ANS", fixture);
         mkfifo((folder / "OUT.AVT").c_str(), 0600);
@@ -512,6 +521,9 @@ TEST(Program, EveryWaitShowsTheConsoleAndEndsOnCtrlC) {
          banner + Header("LONG.ANS", "LONG.avt") + Marks(2),
          colourBanner + ColourHeader("LONG.ANS", "LONG.avt") + Marks(2),
          fifo("LONG.ANS"), feed("\x1b[0m\x1b[1m" + Plain(1000))},
+        {"reading a source that is a terminal", {"LONG.ANS"},
+         banner + Header("LONG.ANS", "LONG.avt"), colourBanner + ColourHeader("LONG.ANS", "LONG.avt"),
+         silentTerminal, justWait},
         {"opening a destination FIFO that has no reader", {"PIC.ANS", "OUT.AVT"},
          banner + Header("PIC.ANS", "OUT.AVT"), colourBanner + ColourHeader("PIC.ANS", "OUT.AVT"),
          sourceAndFifo, justWait},

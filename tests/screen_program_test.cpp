@@ -1,10 +1,12 @@
 // The --screen engine as a user runs it.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "program_runner.h"
+#include "sanitized_build.h"
 
 namespace {
 
@@ -77,13 +79,15 @@ TEST(ScreenProgram, MemoryStaysSmallOnAHugeInput) {
         for (int i = 0; i < 5000; ++i)
             slice += "\x1b[" + std::to_string(i % 9999 + 1) + ";" + std::to_string(i % 80 + 1) + "H\x1b[1;3" +
                      std::to_string(i % 8) + ";4" + std::to_string(i % 7) + "m\xdb\xb1 x" + (i % 50 ? "" : "\x1b[J");
-        std::string data;
-        while (data.size() < (std::size_t{64} << 20)) data += slice;
-        WriteFile(folder / "HUGE.ANS", data);
+        // A child counts its parent's memory up to exec: no whole copy is kept here.
+        std::ofstream out(folder / "HUGE.ANS", std::ios::binary);
+        for (std::size_t size = 0; size < (std::size_t{64} << 20); size += slice.size()) out << slice;
     }
     RunResult run = RunKelvoran({{"-s", "HUGE.ANS"}, folder.path});
     EXPECT_EQ(run.status, 0);
-    EXPECT_LT(run.peakMemoryKiB, 8 * 1024);
+    if (!sanitizedBuild) {
+        EXPECT_LT(run.peakMemoryKiB, 8 * 1024);
+    }
     RecordProperty("peakMemoryKiB", static_cast<int>(run.peakMemoryKiB));
 }
 
