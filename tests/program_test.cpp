@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/mman.h>
@@ -495,6 +496,31 @@ TEST(Program, EveryWaitShowsTheConsoleAndEndsOnCtrlC) {
         mkfifo((folder / "OUT.AVT").c_str(), 0600);
         return ::open((folder / "OUT.AVT").c_str(), O_RDONLY | O_NONBLOCK);
     };
+    // A terminal nobody types on: a pseudo-terminal of the test's own, reached by the source name.
+    auto silentTerminal = [](const TemporaryFolder& folder) {
+        int master = -1, slave = -1;
+        EXPECT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+        EXPECT_EQ(symlink(ttyname(slave), (folder / "LONG.ANS").c_str()), 0);
+        close(slave);
+        return master;
+    };
+    // The reader takes a little once the pipe is full: the blocked write
+    // stores that much and waits again, so that Ctrl-C cuts a write short.
+    auto readALittle = [](const TemporaryFolder& folder, pid_t child, std::vector<int>& open) {
+        int fd = ::open((folder / "OUT.AVT").c_str(), O_RDONLY | O_NONBLOCK);
+        ASSERT_GE(fd, 0);
+        open.push_back(fd);
+        AwaitWait(child);
+        int full = 0;
+        ioctl(fd, FIONREAD, &full);
+        char taken[8192];
+        ASSERT_EQ(read(fd, taken, sizeof taken), static_cast<ssize_t>(sizeof taken));
+        for (int tries = 0, unread = 0; tries < 2000 && unread < full; ++tries) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            ioctl(fd, FIONREAD, &unread);
+        }
+        AwaitWait(child);
+    };
     auto sourceAndFifo = [](const TemporaryFolder& folder) {
         WriteFile(folder / "PIC.ANS", fixture);
         mkfifo((folder / "OUT.AVT").c_str(), 0600);
@@ -512,12 +538,18 @@ TEST(Program, EveryWaitShowsTheConsoleAndEndsOnCtrlC) {
          banner + Header("LONG.ANS", "LONG.avt") + Marks(2),
          colourBanner + ColourHeader("LONG.ANS", "LONG.avt") + Marks(2),
          fifo("LONG.ANS"), feed("\x1b[0m\x1b[1m" + Plain(1000))},
+        {"reading a source that is a terminal", {"LONG.ANS"},
+         banner + Header("LONG.ANS", "LONG.avt"), colourBanner + ColourHeader("LONG.ANS", "LONG.avt"),
+         silentTerminal, justWait},
         {"opening a destination FIFO that has no reader", {"PIC.ANS", "OUT.AVT"},
          banner + Header("PIC.ANS", "OUT.AVT"), colourBanner + ColourHeader("PIC.ANS", "OUT.AVT"),
          sourceAndFifo, justWait},
         {"writing to a destination that is not read", {"PIC.ANS", "OUT.AVT"},
          banner + Header("PIC.ANS", "OUT.AVT"), colourBanner + ColourHeader("PIC.ANS", "OUT.AVT"),
          unreadDestination, justWait},
+        {"writing to a destination read a little, then no more", {"PIC.ANS", "OUT.AVT"},
+         banner + Header("PIC.ANS", "OUT.AVT"), colourBanner + ColourHeader("PIC.ANS", "OUT.AVT"),
+         unreadDestination, readALittle},
     };
     // clang-format on
     for (ConsoleKind kind : {ConsoleKind::Pipe, ConsoleKind::Terminal}) {
@@ -610,6 +642,31 @@ TEST(Program, TerminationSignalsLeaveTheTerminalsColour) {
                                        : banner + Header("LONG.ANS", "LONG.avt") + Marks(1))
                 << signalNumber;
         }
+    }
+}
+
+// A termination signal ignored from the start, as nohup leaves SIGHUP, stays
+// ignored: the run goes on to its end.
+TEST(Program, IgnoredTerminationSignalsStayIgnored) {
+    const std::string bytes = "\x1b[0m" + Plain(100);
+    for (int signalNumber : {SIGHUP, SIGTERM, SIGQUIT}) {
+        TemporaryFolder folder;
+        ASSERT_EQ(mkfifo((folder / "LONG.ANS").c_str(), 0600), 0);
+        auto signal = [&](pid_t child) {
+            int fd = open((folder / "LONG.ANS").c_str(), O_WRONLY);
+            ASSERT_GE(fd, 0);
+            ASSERT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+            AwaitWait(child, fd);
+            kill(child, signalNumber);
+            close(fd);
+        };
+        std::signal(signalNumber, SIG_IGN);  // handed on through exec
+        RunResult run = RunKelvoran({{"LONG.ANS"}, folder.path, ConsoleKind::Terminal, signal});
+        std::signal(signalNumber, SIG_DFL);
+        EXPECT_EQ(run.status, 0) << signalNumber;
+        EXPECT_EQ(run.console, colourBanner + ColourHeader("LONG.ANS", "LONG.avt") + Marks(1) + completion + "\x1b[39m")
+            << signalNumber;
+        EXPECT_EQ(ReadFile(folder / "LONG.avt"), ConvertBytes(bytes).output) << signalNumber;
     }
 }
 

@@ -33,6 +33,9 @@ std::vector<std::string> Fixtures() {
         "text\x1a\x1b[31mnever drawn",
         "\x1b[1;32mX\x1b[2JAB",
         "\x1b[0m\x1b[2JHello \x1b[5;31;47m\x1b[2Jagain",
+        // Runs of the arrow glyph 19 and of 16 become repeat codes of those
+        // bytes; 25 arrows are the code 19 19 19.
+        "Menu " + std::string(4, '\x19') + " down " + std::string(5, '\x16') + " " + std::string(25, '\x19') + "!",
     };
 }
 

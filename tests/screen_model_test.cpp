@@ -8,9 +8,12 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "sanitized_build.h"
 #include "screen/cp437.h"
 #include "screen/render.h"
 #include "screen/screen.h"
@@ -320,6 +323,7 @@ struct ViewerRun {
     int status = -1;
     std::string output;
     long peakMemoryKiB = 0;
+    double cpuSeconds = 0;
 };
 
 ViewerRun RunViewer(const std::string& path) {
@@ -338,42 +342,90 @@ ViewerRun RunViewer(const std::string& path) {
     }
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.peakMemoryKiB = usage.ru_maxrss;
+    auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
+    run.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
     std::ifstream in(outputPath, std::ios::binary);
     run.output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     std::remove(outputPath.c_str());
     return run;
 }
 
-// The viewer as a user runs it, on art that once crashed it or took
-// gigabytes: it shows the picture and stays small.
-TEST(Viewer, HostileArtIsShownInLittleMemory) {
+// Writes at least size bytes of art to the file, in slices: a child counts
+// its parent's memory up to exec, so no whole copy is kept here.
+using ArtWriter = std::function<void(std::ofstream&, std::size_t size)>;
+
+ArtWriter Repeated(const std::string& head, const std::string& unit, const std::string& tail) {
+    return [=](std::ofstream& out, std::size_t size) {
+        std::string slice;
+        while (slice.size() < (std::size_t{1} << 20)) slice += unit;
+        out << head;
+        for (std::size_t written = 0; written < size; written += slice.size()) out << slice;
+        out << tail;
+    };
+}
+
+// Random bytes, except that 0x1A, which ends the drawing, becomes ESC.
+void WriteRandomBytes(std::ofstream& out, std::size_t size) {
+    std::mt19937_64 random(20261222);
+    std::string slice(std::size_t{1} << 20, '\0');
+    for (std::size_t written = 0; written < size; written += slice.size()) {
+        for (std::size_t i = 0; i < slice.size(); i += 8) {
+            std::uint64_t word = random();
+            for (std::size_t j = 0; j < 8; ++j, word >>= 8) {
+                auto byte = static_cast<char>(word & 0xFF);
+                slice[i + j] = byte == '\x1a' ? '\x1b' : byte;
+            }
+        }
+        out << slice;
+    }
+}
+
+// The viewer as a user runs it, on art that once crashed it, took gigabytes
+// or overflowed its counters: it shows the picture, stays small, and takes
+// time in proportion to the input (an eighth of it against the whole).
+TEST(Viewer, HostileArtIsShownInLittleMemoryAndLinearTime) {
     struct ViewerCase {
         const char* name;
-        std::string shown;  // a piece of the picture
+        std::string shown;  // a piece of the picture; random bytes show no known piece
+        std::size_t size;   // bytes of the whole input
+        ArtWriter write;
     };
+    constexpr std::size_t MiB = std::size_t{1} << 20;
     const std::vector<ViewerCase> cases = {
-        {"arrows.avt", "\u2193\u2193\u2193 move"}, {"down.ans", "top"}, {"lines.ans", "top"}};
+        {"arrows.avt", "\u2193\u2193\u2193 move", MiB, Repeated("", "\x19\x19\x03 move\r\n", "")},
+        {"down.ans", "top", 64 * MiB, Repeated("top", "\x1b[99999999B", "bottom")},
+        {"moves.ans", "top", 64 * MiB, Repeated("top", "\x1b[9999B", "bottom")},
+        {"lines.ans", "top", 64 * MiB, Repeated("top", "\n", "bottom")},
+        {"repeats.avt", "top", 66 * MiB, Repeated("top", "\x19\x0a\xff", "bottom")},
+        {"random.ans", "", 64 * MiB, WriteRandomBytes},
+        {"random.avt", "", 64 * MiB, WriteRandomBytes},
+    };
     char folder[] = "/tmp/kelvoran-view-XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
-    {
-        // Written in slices: a child counts its parent's memory up to exec.
-        std::string downs;
-        for (int i = 0; i < 1000; ++i) downs += "\x1b[99999999B";
-        std::ofstream(std::string(folder) + "/arrows.avt", std::ios::binary) << "\x19\x19\x03 move";
-        std::ofstream(std::string(folder) + "/down.ans", std::ios::binary) << "top" + downs + "bottom";
-        std::ofstream lines(std::string(folder) + "/lines.ans", std::ios::binary);
-        lines << "top";
-        std::string slice(1 << 20, '\n');
-        for (int i = 0; i < 64; ++i) lines << slice;
-        lines << "bottom";
-    }
     for (const ViewerCase& c : cases) {
         std::string path = std::string(folder) + "/" + c.name;
-        ViewerRun run = RunViewer(path);
-        EXPECT_EQ(run.status, 0) << c.name;
-        EXPECT_NE(run.output.find(c.shown), std::string::npos) << c.name;
-        EXPECT_LT(run.peakMemoryKiB, 64 * 1024) << c.name;
-        std::remove(path.c_str());
+        double eighthSeconds = 0;
+        for (std::size_t size : {c.size / 8, c.size}) {
+            {
+                std::ofstream out(path, std::ios::binary);
+                c.write(out, size);
+            }
+            ViewerRun run = RunViewer(path);
+            std::remove(path.c_str());
+            std::string label = std::string(c.name) + ", " + std::to_string(size / 1024) + " KiB";
+            EXPECT_EQ(run.status, 0) << label;
+            EXPECT_NE(run.output.find(c.shown), std::string::npos) << label;
+            if (!sanitizedBuild) {
+                EXPECT_LT(run.peakMemoryKiB, 64 * 1024) << label;
+            }
+            if (size == c.size) {
+                EXPECT_LT(run.cpuSeconds, 16 * eighthSeconds + 0.2)
+                    << label << ": " << run.cpuSeconds << " s against " << eighthSeconds << " s for an eighth";
+            }
+            eighthSeconds = run.cpuSeconds;
+        }
     }
     rmdir(folder);
 }

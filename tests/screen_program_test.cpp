@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "program_runner.h"
+#include "sanitized_build.h"
 
 namespace {
 
@@ -70,18 +71,9 @@ TEST(ScreenProgram, ArtTooTallIsRefusedAndNothingCreated) {
 }
 
 // A sanitizer's shadow memory and bookkeeping add several MiB of their own.
-#ifdef KELVORAN_SANITIZED
-constexpr long peakMemoryLimitKiB = 32 * 1024;
-#else
-constexpr long peakMemoryLimitKiB = 8 * 1024;
-#endif
+constexpr long peakMemoryLimitKiB = (sanitizedBuild ? 32 : 8) * 1024;
 
 TEST(ScreenProgram, MemoryStaysSmallOnAHugeInput) {
-#if defined(__SANITIZE_ADDRESS__)
-    // The sanitizer keeps freed blocks in quarantine and maps its own shadow:
-    // the peak then measures the sanitizer, not the program.
-    GTEST_SKIP() << "peak memory is measured in the normal build";
-#endif
     // Colours, glyphs, moves and erases over the whole page, 64 MiB of them,
     // written in slices: the child's peak counts what this process holds at
     // the fork, and a sanitizer keeps freed memory.
