@@ -4,6 +4,7 @@
 #include <signal.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -31,8 +32,15 @@ TEST(EndlessRun, FileSizeLimitStopsIt) {
 TEST(EndlessRun, CtrlCStopsIt) {
     TemporaryFolder folder;
     RunOptions options{{"/dev/./zero", "ZERO.AVT"}, folder.path};
-    options.whileRunning = [](pid_t child) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // Should Ctrl-C not end it, the file-size limit does, with another status.
+    options.fileSizeLimit = 256 << 20;
+    options.whileRunning = [&folder](pid_t child) {
+        std::error_code error;
+        for (int tries = 0; tries < 2000; ++tries) {
+            auto size = std::filesystem::file_size(folder / "ZERO.AVT", error);
+            if (!error && size > 0) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
         kill(child, SIGINT);
     };
     RunResult run = RunKelvoran(options);
