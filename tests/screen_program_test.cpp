@@ -68,6 +68,13 @@ TEST(ScreenProgram, ArtTooTallIsRefusedAndNothingCreated) {
     EXPECT_TRUE(FileExists(folder / "tall.avt"));
 }
 
+// What the sanitizer's shadow memory and free lists add to a program's peak.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long sanitizerMemoryMiB = 8;
+#else
+constexpr long sanitizerMemoryMiB = 0;
+#endif
+
 TEST(ScreenProgram, MemoryStaysSmallOnAHugeInput) {
     // Colours, glyphs, moves and erases over the whole page, 64 MiB of them,
     // written in slices so that this process stays small too.
@@ -83,7 +90,7 @@ TEST(ScreenProgram, MemoryStaysSmallOnAHugeInput) {
     }
     RunResult run = RunKelvoran({{"-s", "HUGE.ANS"}, folder.path});
     EXPECT_EQ(run.status, 0);
-    EXPECT_LT(run.peakMemoryKiB, 8 * 1024);
+    EXPECT_LT(run.peakMemoryKiB, (8 + sanitizerMemoryMiB) * 1024);
     RecordProperty("peakMemoryKiB", static_cast<int>(run.peakMemoryKiB));
 }
 

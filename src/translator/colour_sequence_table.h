@@ -16,15 +16,16 @@
 // sequences of the plain form ESC [ digits-and-semicolons m of at most 16
 // bytes after the "[" are kept, keyed by exactly those bytes, so a hit means
 // the very same sequence. Each key has one entry, which a later sequence of
-// the same index takes over: the index mixes all sixteen bytes, so in art
-// with some hundreds of sequences that is rare.
+// the same index takes over: with 8,192 entries and some hundreds of
+// different sequences, as art has, a few in a hundred lookups find another
+// sequence there.
 struct ColourSequenceTable {
     struct Entry {
         std::uint64_t head = ~std::uint64_t{0};  // the bytes after "[", "m" included, zero-padded
         std::uint64_t tail = ~std::uint64_t{0};
         AttributeChange change;
     };
-    static constexpr unsigned indexBits = 11;
+    static constexpr unsigned indexBits = 13;
     std::vector<Entry> entries = std::vector<Entry>(std::size_t{1} << indexBits);
 };
 
@@ -82,10 +83,34 @@ inline ColourSequenceKey MakeColourSequenceKey(const std::uint8_t* bracket) {
 #endif
 }
 
-inline ColourSequenceTable::Entry& EntryOf(ColourSequenceTable& table, const ColourSequenceKey& key) {
-    const std::uint64_t index = ((key.head * 0x9E3779B97F4A7C15ull) ^ (key.tail * 0xC2B2AE3D27D4EB4Full)) >>
-                                (64 - ColourSequenceTable::indexBits);
-    return table.entries[index];
+// The key of the sequence whose "[" is at bracket[-1] and whose first "m" is
+// length bytes from the "[", more than 16 when it lies further: the same key
+// as the one made above, for a caller that knows where the "m" is.
+inline ColourSequenceKey PlainColourSequenceKeyOfLength(const std::uint8_t* bracket, unsigned length) {
+    const unsigned kept = length > 16 ? 0 : length;
+    return ColourSequenceKey{LoadEight(bracket) & LoadEight(keepFirst.rows[kept]),
+                             LoadEight(bracket + 8) & LoadEight(keepFirst.rows[kept] + 8), kept};
+}
+
+inline ColourSequenceKey ColourSequenceKeyOfLength(const std::uint8_t* bracket, unsigned length) {
+#if defined(__SSE2__)
+    const unsigned kept = length > 16 ? 0 : length;
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bracket));
+    const __m128i key = _mm_and_si128(bytes, _mm_load_si128(reinterpret_cast<const __m128i*>(keepFirst.rows[kept])));
+    return ColourSequenceKey{static_cast<std::uint64_t>(_mm_cvtsi128_si64(key)),
+                             static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(key, key))), kept};
+#else
+    return PlainColourSequenceKeyOfLength(bracket, length);
+#endif
+}
+
+// The key's entry among the table's entries.
+inline ColourSequenceTable::Entry& EntryOf(ColourSequenceTable::Entry* entries, const ColourSequenceKey& key) {
+    // One multiply: the top bits of a product depend on every bit of the
+    // factor, and the tail, mostly zero, is turned to meet the head's zeros.
+    const std::uint64_t index =
+        ((key.head ^ std::rotl(key.tail, 32)) * 0x9E3779B97F4A7C15ull) >> (64 - ColourSequenceTable::indexBits);
+    return entries[index];
 }
 
 // Padding is zero and a stored key's "m" is not: equal words mean the same
