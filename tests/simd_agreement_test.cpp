@@ -99,12 +99,30 @@ TEST(ColourSequenceKey, BothWaysOfMakingItAgree) {
         ASSERT_EQ(plain.tail, expectedTail) << "round " << round;
         // Told where the first m is, or that it lies further than 16 bytes.
         const unsigned where = length == 0 ? 17 + static_cast<unsigned>(round % 80) : static_cast<unsigned>(length);
-        for (const ColourSequenceKey& told :
-             {ColourSequenceKeyOfLength(bytes, where), PlainColourSequenceKeyOfLength(bytes, where)}) {
-            ASSERT_EQ(told.length, length) << "round " << round;
-            ASSERT_EQ(told.head, expectedHead) << "round " << round;
-            ASSERT_EQ(told.tail, expectedTail) << "round " << round;
-        }
+        ColourSequenceKey told = ColourSequenceKeyOfLength(bytes, where);
+        ASSERT_EQ(told.length, length) << "round " << round;
+        ASSERT_EQ(told.head, expectedHead) << "round " << round;
+        ASSERT_EQ(told.tail, expectedTail) << "round " << round;
+    }
+}
+
+// The scan's lookup, sixteen bytes at once and eight at a time, against the
+// table's own entry and comparison, in a table that holds some hundreds of
+// the keys the bytes can make and where some entries were taken over.
+TEST(ColourSequenceTable, BothWaysOfLookingUpAgree) {
+    const std::uint8_t letters[] = {'m', '0', '1', ';', '3', '4', '7'};
+    std::mt19937 random(32);
+    ColourSequenceTable table;
+    std::uint8_t bytes[16];
+    for (int round = 0; round < 200000; ++round) {
+        for (std::uint8_t& byte : bytes) byte = letters[random() % (round % 4 == 0 ? 7 : 6)];
+        const ColourSequenceKey key = MakeColourSequenceKey(bytes);
+        ColourSequenceTable::Entry& entry = EntryOf(table.entries.data(), key);
+        if (round < 1000 && key.length != 0) Store(entry, key, AttributeChange{0x0F, 0x70, false});
+        const ColourSequenceTable::Entry* expected = Holds(entry, key) ? &entry : nullptr;
+        const unsigned where = key.length == 0 ? 17 + static_cast<unsigned>(round % 80) : key.length;
+        ASSERT_EQ(HeldEntry(table.entries.data(), bytes, where), expected) << "round " << round;
+        ASSERT_EQ(PlainHeldEntry(table.entries.data(), bytes, where), expected) << "round " << round;
     }
 }
 

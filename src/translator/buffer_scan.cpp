@@ -117,7 +117,7 @@ struct ScanOutput {
 inline const std::uint8_t* PutHeldColour(const ColourSequenceTable::Entry& entry, const std::uint8_t* p,
                                          const std::uint8_t* next, const std::uint8_t* copyFrom, ScanOutput& output) {
     output.out = CopyStretch(output.out, copyFrom, p);
-    if (entry.change.blocked) {
+    if (entry.change.blocked) [[unlikely]] {
         output.out = CopyStretch(output.out, p, next);
     } else {
         output.attribute = ChangedAttribute(entry.change, output.attribute);
@@ -199,11 +199,10 @@ inline const std::uint8_t* ScanItem(ColourSequenceTable::Entry* entries, const s
                                     const std::uint8_t* copyFrom, ScanOutput& output) {
     const std::uint8_t* p = block + at;
     if (*p == escape) {
-        const unsigned letterAt = FirstLetterFrom(masks, at);
-        const ColourSequenceKey key = ColourSequenceKeyOfLength(p + 2, letterAt - at - 1);
-        const ColourSequenceTable::Entry& entry = EntryOf(entries, key);
         if (p[1] == '[') {
-            if (Holds(entry, key)) return PutHeldColour(entry, p, block + letterAt + 1, copyFrom, output);
+            const unsigned letterAt = FirstLetterFrom(masks, at);
+            if (const ColourSequenceTable::Entry* entry = HeldEntry(entries, p + 2, letterAt - at - 1))
+                return PutHeldColour(*entry, p, block + letterAt + 1, copyFrom, output);
             if (const std::uint8_t* next = ScanCursorMove(p, copyFrom, output)) return next;
         }
         ScanOutput copy = output;
