@@ -109,6 +109,32 @@ TEST(ConversionLoop, TableCasesBehindAndBeforeEventFreeTextMatchThePlainModel) {
     }
 }
 
+// The scan sorts the buffer into 64-byte blocks from where it starts; behind
+// plain text that is the first byte. Every kind of item the scan handles by
+// itself, at every place in a block and across its end: a colour sequence of
+// each key length (its second time, so that the table holds it), a blocked
+// one, cursor moves, runs short and long. The plain reference loop judges.
+TEST(ConversionLoop, ItemsAtEveryPlaceInABlockMatchThePlainModel) {
+    std::vector<std::string> items = {"\x1b[5;35;1m",       "\x1b[0;2;44m",      "\x1b[C",          "\x1b[1C",
+                                      "\x1b[12C",           "\x1b[0D",           "\x1b[1A",         "\x1b[01B",
+                                      Repeated(4, ' '),     Repeated(5, '\xdb'), Repeated(61, '-'), Repeated(67, ' '),
+                                      Repeated(300, '\xb0')};
+    std::string parameters = "1;3;40;4;;0;017;5";
+    for (std::size_t length = 1; length <= 17; ++length)
+        items.push_back("\x1b[" + parameters.substr(0, length - 1) + "m");
+    std::string filler;
+    while (filler.size() < 400) filler += "Lorem ipsum dolor sit amet. ";
+    for (const std::string& item : items) {
+        for (std::size_t place = 300; place < 300 + 2 * 64; ++place) {
+            std::string input = item + filler.substr(0, place - item.size()) + item + "x" + filler;
+            Converted expected = ReferenceConversion(input);
+            Converted converted = ConvertBytes(input);
+            ASSERT_TRUE(converted.output == expected.output) << item.size() << "-byte item at " << place;
+            ASSERT_EQ(converted.marks, expected.marks) << item.size() << "-byte item at " << place;
+        }
+    }
+}
+
 // A source without end, as a device gives it, and a sink that stops the
 // conversion once it holds enough; every drain notes the marks shown so far.
 struct EndlessRun {

@@ -2,6 +2,7 @@
 // out byte by byte: the fallbacks are what other processors run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -11,34 +12,61 @@
 
 namespace {
 
-// The rule written out byte by byte.
-std::uint64_t LiteralEventMask(const std::uint8_t* p) {
-    std::uint64_t mask = 0;
+// The rules written out byte by byte.
+EventMasks LiteralEventMasks(const std::uint8_t* p) {
+    EventMasks masks{0, 0, 0};
     for (unsigned i = 0; i < 64; ++i) {
         bool fourEqual = p[i] == p[i + 1] && p[i] == p[i + 2] && p[i] == p[i + 3];
-        if (p[i] == 0x1B || p[i] == 0x1A || fourEqual) mask |= std::uint64_t{1} << i;
+        if (p[i] == 0x1B || p[i] == 0x1A || fourEqual) masks.events |= std::uint64_t{1} << i;
+        if (p[i] == 'm') masks.letters |= std::uint64_t{1} << i;
     }
-    return mask;
+    for (unsigned i = 64; i <= 80; ++i)
+        if (p[i] == 'm') masks.lettersAfter |= std::uint32_t{1} << (i - 64);
+    return masks;
 }
 
-// Blocks over a few bytes, so that runs of every length, ESC and 0x1A
-// side by side and the bytes next to them (0x19, 0x1C, 0x9B, 0x00, 0xFF:
-// where a carry or a lost high bit would show) all turn up often.
-TEST(EventMask, BothWaysOfSortingAgreeWithTheRule) {
+void ExpectSameMasks(const EventMasks& found, const EventMasks& expected, int round) {
+    ASSERT_EQ(found.events, expected.events) << "round " << round;
+    ASSERT_EQ(found.letters, expected.letters) << "round " << round;
+    ASSERT_EQ(found.lettersAfter, expected.lettersAfter) << "round " << round;
+}
+
+// Blocks over a few bytes, so that runs of every length, ESC, 0x1A and m
+// side by side and the bytes next to them (0x19, 0x1C, 0x9B, 0x00, 0xFF, l,
+// n: where a carry or a lost high bit would show) all turn up often.
+TEST(EventMasks, BothWaysOfSortingAgreeWithTheRule) {
     const std::uint8_t alphabets[][6] = {
         {0x1B, 0x1A, 0x19, 0x1C, 'a', 'a'},
         {0x00, 0xFF, 0x80, 0x7F, 0x01, 0x9B},
         {' ', ' ', ' ', 0xDB, 0x1B, '['},
+        {'m', 'm', 'l', 'n', 0xED, 0x1B},
     };
     std::mt19937 random(64);
-    std::vector<std::uint8_t> block(67);
+    std::vector<std::uint8_t> block(81);
     for (int round = 0; round < 200000; ++round) {
-        const std::uint8_t* letters = alphabets[round % 3];
-        std::size_t spread = 1 + static_cast<std::size_t>(round / 3 % 6);
+        const std::uint8_t* letters = alphabets[round % 4];
+        std::size_t spread = 1 + static_cast<std::size_t>(round / 4 % 6);
         for (std::uint8_t& byte : block) byte = letters[random() % spread];
-        std::uint64_t expected = LiteralEventMask(block.data());
-        ASSERT_EQ(PlainEventMask(block.data()), expected) << "round " << round;
-        ASSERT_EQ(EventMask(block.data()), expected) << "round " << round;
+        const EventMasks expected = LiteralEventMasks(block.data());
+        ExpectSameMasks(PlainEventMasks(block.data()), expected, round);
+        ExpectSameMasks(MakeEventMasks(block.data()), expected, round);
+    }
+}
+
+// The first m at or after each position: in the block, in the 17 bytes
+// after it, or none.
+TEST(EventMasks, FirstLetterFromEachPosition) {
+    std::vector<std::uint8_t> block(81, 'x');
+    for (unsigned letter : {0u, 5u, 63u, 64u, 70u, 80u}) {
+        std::fill(block.begin(), block.end(), 'x');
+        block[letter] = 'm';
+        const EventMasks masks = MakeEventMasks(block.data());
+        for (unsigned at = 0; at < 64; ++at) {
+            if (at <= letter)
+                EXPECT_EQ(FirstLetterFrom(masks, at), letter) << "m at " << letter << ", from " << at;
+            else
+                EXPECT_GE(FirstLetterFrom(masks, at), 81u) << "m at " << letter << ", from " << at;
+        }
     }
 }
 
@@ -69,6 +97,32 @@ TEST(ColourSequenceKey, BothWaysOfMakingItAgree) {
             (i < 8 ? expectedHead : expectedTail) |= std::uint64_t{bytes[i]} << (8 * (i % 8));
         ASSERT_EQ(plain.head, expectedHead) << "round " << round;
         ASSERT_EQ(plain.tail, expectedTail) << "round " << round;
+        // Told where the first m is, or that it lies further than 16 bytes.
+        const unsigned where = length == 0 ? 17 + static_cast<unsigned>(round % 80) : static_cast<unsigned>(length);
+        ColourSequenceKey told = ColourSequenceKeyOfLength(bytes, where);
+        ASSERT_EQ(told.length, length) << "round " << round;
+        ASSERT_EQ(told.head, expectedHead) << "round " << round;
+        ASSERT_EQ(told.tail, expectedTail) << "round " << round;
+    }
+}
+
+// The scan's lookup, sixteen bytes at once and eight at a time, against the
+// table's own entry and comparison, in a table that holds some hundreds of
+// the keys the bytes can make and where some entries were taken over.
+TEST(ColourSequenceTable, BothWaysOfLookingUpAgree) {
+    const std::uint8_t letters[] = {'m', '0', '1', ';', '3', '4', '7'};
+    std::mt19937 random(32);
+    ColourSequenceTable table;
+    std::uint8_t bytes[16];
+    for (int round = 0; round < 200000; ++round) {
+        for (std::uint8_t& byte : bytes) byte = letters[random() % (round % 4 == 0 ? 7 : 6)];
+        const ColourSequenceKey key = MakeColourSequenceKey(bytes);
+        ColourSequenceTable::Entry& entry = EntryOf(table.entries.data(), key);
+        if (round < 1000 && key.length != 0) Store(entry, key, AttributeChange{0x0F, 0x70, false});
+        const ColourSequenceTable::Entry* expected = Holds(entry, key) ? &entry : nullptr;
+        const unsigned where = key.length == 0 ? 17 + static_cast<unsigned>(round % 80) : key.length;
+        ASSERT_EQ(HeldEntry(table.entries.data(), bytes, where), expected) << "round " << round;
+        ASSERT_EQ(PlainHeldEntry(table.entries.data(), bytes, where), expected) << "round " << round;
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "translator/colour_parameters.h"
 #include "translator/conversion.h"
+#include "translator/cursor.h"
 #include "translator/event_masks.h"
 #include "translator/sequence_letters.h"
 
@@ -24,15 +25,14 @@ constexpr std::ptrdiff_t inputMargin = blockSize + static_cast<std::ptrdiff_t>(l
 // and a 16-byte copy. Runs of 255 or more check their room themselves.
 constexpr std::ptrdiff_t outputMargin = 3 * (blockSize + static_cast<std::ptrdiff_t>(longestSequence)) / 2 + 16;
 
-// Copies the unchanged bytes from..to. Most stretches between two items are
-// short or empty: those take one fixed 16-byte copy, which may read and write
-// past the stretch but stays inside both buffers by the margins.
+// Copies the unchanged bytes from..to, 16 at a time: most stretches between
+// two items are short or empty and take one copy. The last copy may read and
+// write up to 15 bytes past the stretch, which stays inside both buffers by
+// the margins. No call, so that the scan's state stays in registers.
 inline std::uint8_t* CopyStretch(std::uint8_t* out, const std::uint8_t* from, const std::uint8_t* to) {
     const auto size = static_cast<std::size_t>(to - from);
-    if (size <= 16)
-        std::memcpy(out, from, 16);
-    else
-        std::memcpy(out, from, size);
+    std::memcpy(out, from, 16);
+    for (std::size_t done = 16; done < size; done += 16) std::memcpy(out + done, from + done, 16);
     return out + size;
 }
 
@@ -81,12 +81,13 @@ struct PlainColour {
 };
 
 // Not in the table: read while its end is found, and kept there.
-PlainColour ReadPlainColour(ColourSequenceTable::Entry& entry, const ColourSequenceKey& key, const std::uint8_t* p) {
+PlainColour ReadPlainColour(ColourSequenceTable::Entry* entries, const std::uint8_t* p) {
+    const ColourSequenceKey key = MakeColourSequenceKey(p + 2);
     ParameterSet found;
     const std::uint8_t* letter = ScanPlainColourSequence(p + 2, p + longestSequence, found);
     if (letter == p + longestSequence || *letter != 'm') return PlainColour{nullptr, {}};
     PlainColour colour{letter, ColourChange(found)};
-    if (key.length != 0) Store(entry, key, colour.change);
+    if (key.length != 0) Store(EntryOf(entries, key), key, colour.change);
     return colour;
 }
 
@@ -100,8 +101,7 @@ std::uint8_t* PutTranslation(std::uint8_t* out, const std::uint8_t* from, const 
     return out + replacement.size();
 }
 
-// What the scan writes, kept in registers across a buffer: everything that
-// changes it is inlined, so that no byte stored through out can alias it.
+// What the scan writes, kept in registers across a buffer.
 struct ScanOutput {
     std::uint8_t* out;
     const std::uint8_t* end;  // of the writer's room
@@ -113,28 +113,53 @@ struct ScanOutput {
 // from copyFrom before it, and returns the item's end, or null when the
 // byte-at-a-time loop must take it.
 
-// SGR in its plain form, found in the table or read and kept there.
-inline const std::uint8_t* ScanColour(ColourSequenceTable& table, const std::uint8_t* p, const std::uint8_t* copyFrom,
-                                      ScanOutput& output) {
-    const ColourSequenceKey key = MakeColourSequenceKey(p + 2);
-    ColourSequenceTable::Entry& entry = EntryOf(table, key);
-    PlainColour colour{p + 1 + key.length, entry.change};
-    if (!Holds(entry, key)) colour = ReadPlainColour(entry, key, p);
-    if (colour.letter == nullptr) return nullptr;
-    const std::uint8_t* next = colour.letter + 1;
+// A colour sequence found in the table: the commonest item of all.
+inline const std::uint8_t* PutHeldColour(const ColourSequenceTable::Entry& entry, const std::uint8_t* p,
+                                         const std::uint8_t* next, const std::uint8_t* copyFrom, ScanOutput& output) {
     output.out = CopyStretch(output.out, copyFrom, p);
-    if (colour.change.blocked) {
+    if (entry.change.blocked) [[unlikely]] {
         output.out = CopyStretch(output.out, p, next);
     } else {
-        output.attribute = ChangedAttribute(colour.change, output.attribute);
+        output.attribute = ChangedAttribute(entry.change, output.attribute);
         output.out = PutCode(output.out, 0x16, 0x01, output.attribute);  // set attribute
     }
     ++output.marks;
     return next;
 }
 
-// Any other sequence collected whole.
-inline const std::uint8_t* ScanSequence(const std::uint8_t* p, const std::uint8_t* copyFrom, ScanOutput& output) {
+// ESC [ digits and a letter A-D, a cursor move: after the colours the
+// sequences art uses most. A move of one step has a code, a longer one stays
+// as it is.
+inline const std::uint8_t* ScanCursorMove(const std::uint8_t* p, const std::uint8_t* copyFrom, ScanOutput& output) {
+    const std::uint8_t* letter = p + 2;
+    while (letter < p + longestSequence && static_cast<unsigned>(*letter - '0') < 10) ++letter;
+    if (letter == p + longestSequence || static_cast<unsigned>(*letter - 'A') >= 4) return nullptr;
+    const std::uint8_t* next = letter + 1;
+    output.out = CopyStretch(output.out, copyFrom, p);
+    if (MovesOneStep(
+            std::string_view(reinterpret_cast<const char*>(p + 2), static_cast<std::size_t>(letter - p - 2)))) {
+        const std::uint8_t code[2] = {0x16, OneStepCode(*letter)};
+        std::memcpy(output.out, code, 2);
+        output.out += 2;
+    } else {
+        output.out = CopyStretch(output.out, p, next);
+    }
+    ++output.marks;
+    return next;
+}
+
+// A plain colour sequence the table does not hold yet, or any other sequence
+// collected whole. Out of line, and given a copy of the output: the fast
+// path's state never has its address taken, so it stays in registers.
+[[gnu::noinline]] const std::uint8_t* ScanSequence(ColourSequenceTable::Entry* entries, const std::uint8_t* p,
+                                                   const std::uint8_t* copyFrom, ScanOutput& output) {
+    if (p[1] == '[') {
+        PlainColour colour = ReadPlainColour(entries, p);
+        if (colour.letter != nullptr) {
+            const ColourSequenceTable::Entry read{0, 0, colour.change};
+            return PutHeldColour(read, p, colour.letter + 1, copyFrom, output);
+        }
+    }
     if (p[1] == endOfText) return nullptr;  // the text ends at the ESC
     const std::uint8_t* letter = FindTerminator(p + 1, p + longestSequence);
     if (letter == nullptr) return nullptr;  // too long to collect
@@ -145,10 +170,10 @@ inline const std::uint8_t* ScanSequence(const std::uint8_t* p, const std::uint8_
     return next;
 }
 
-// Four or more equal bytes: repeat codes of at most 255, then the greedy rest.
-inline const std::uint8_t* ScanRun(const std::uint8_t* p, const std::uint8_t* end, const std::uint8_t* copyFrom,
-                                   ScanOutput& output) {
-    const std::uint8_t* next = RunEnd(p, end);
+// Four or more equal bytes, up to next: repeat codes of at most 255, then
+// the greedy rest.
+inline const std::uint8_t* ScanRun(const std::uint8_t* p, const std::uint8_t* next, const std::uint8_t* end,
+                                   const std::uint8_t* copyFrom, ScanOutput& output) {
     if (next == end) return nullptr;  // it may go on in the next buffer
     auto count = static_cast<std::size_t>(next - p);
     if (count >= longestRepeat && output.end - output.out < (p - copyFrom) + outputMargin +
@@ -166,15 +191,31 @@ inline const std::uint8_t* ScanRun(const std::uint8_t* p, const std::uint8_t* en
     return next;
 }
 
-inline const std::uint8_t* ScanItem(ColourSequenceTable& table, const std::uint8_t* p, const std::uint8_t* end,
+// The item at block[at]. A colour sequence the table holds ends at the
+// first m after it, which the block's letter mask tells: the next item is
+// found without waiting for the sequence's own bytes.
+inline const std::uint8_t* ScanItem(ColourSequenceTable::Entry* entries, const std::uint8_t* block,
+                                    const EventMasks& masks, unsigned at, const std::uint8_t* end,
                                     const std::uint8_t* copyFrom, ScanOutput& output) {
+    const std::uint8_t* p = block + at;
     if (*p == escape) {
-        if (p[1] == '[')  // the commonest item of all
-            if (const std::uint8_t* next = ScanColour(table, p, copyFrom, output)) return next;
-        return ScanSequence(p, copyFrom, output);
+        if (p[1] == '[') {
+            const unsigned letterAt = FirstLetterFrom(masks, at);
+            if (const ColourSequenceTable::Entry* entry = HeldEntry(entries, p + 2, letterAt - at - 1))
+                return PutHeldColour(*entry, p, block + letterAt + 1, copyFrom, output);
+            if (const std::uint8_t* next = ScanCursorMove(p, copyFrom, output)) return next;
+        }
+        ScanOutput copy = output;
+        const std::uint8_t* next = ScanSequence(entries, p, copyFrom, copy);
+        output = copy;
+        return next;
     }
     if (*p == endOfText) return nullptr;  // the text may end here
-    return ScanRun(p, end, copyFrom, output);
+    // Each byte of a run but its last three has its event bit: a run that
+    // ends inside the block ends three bytes after the first bit left clear.
+    const std::uint64_t clear = ~masks.events & (~std::uint64_t{0} << at);
+    const std::uint8_t* next = clear != 0 ? block + std::countr_zero(clear) + 3 : RunEnd(p, end);
+    return ScanRun(p, next, end, copyFrom, output);
 }
 
 // What the scan leaves: the hand-over point and its own output state.
@@ -187,16 +228,18 @@ struct ScanEnd {
 // Walks the event bits of one block after another; bits inside an item just
 // handled are cleared, and an item that ends past the block moves the next
 // block's start to its end.
-ScanEnd Scan(ColourSequenceTable& table, const std::uint8_t* from, const std::uint8_t* end, ScanOutput output) {
+ScanEnd Scan(ColourSequenceTable::Entry* entries, const std::uint8_t* from, const std::uint8_t* end,
+             ScanOutput output) {
     const std::uint8_t* copyFrom = from;
     const std::uint8_t* block = from;
     while (end - block >= inputMargin && output.end - output.out >= (block - copyFrom) + outputMargin) {
-        std::uint64_t events = EventMask(block);
+        const EventMasks masks = MakeEventMasks(block);
+        std::uint64_t events = masks.events;
         const std::uint8_t* resume = block + blockSize;
         while (events != 0) {
-            const std::uint8_t* p = block + std::countr_zero(events);
-            const std::uint8_t* next = ScanItem(table, p, end, copyFrom, output);
-            if (next == nullptr) return ScanEnd{HandOverPoint(copyFrom, p), copyFrom, output};
+            const auto at = static_cast<unsigned>(std::countr_zero(events));
+            const std::uint8_t* next = ScanItem(entries, block, masks, at, end, copyFrom, output);
+            if (next == nullptr) return ScanEnd{HandOverPoint(copyFrom, block + at), copyFrom, output};
             copyFrom = next;
             if (next - block >= blockSize) {
                 resume = next;
@@ -220,7 +263,7 @@ void ConvertInBuffer(Conversion& conversion, std::uint8_t& current) {
         const std::uint8_t* from = bytes.data();
         WriteSpan room =
             TakeRoom(conversion.writer, conversion.console, static_cast<std::size_t>(outputMargin + blockSize));
-        ScanEnd scanned = Scan(conversion.colourSequences, from, from + bytes.size(),
+        ScanEnd scanned = Scan(conversion.colourSequences.entries.data(), from, from + bytes.size(),
                                ScanOutput{room.next, room.end, 0, conversion.attribute});
         GiveBack(conversion.writer, WriteSpan{scanned.output.out, room.end});
         conversion.console.pending += scanned.output.marks;

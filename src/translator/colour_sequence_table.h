@@ -16,15 +16,17 @@
 // sequences of the plain form ESC [ digits-and-semicolons m of at most 16
 // bytes after the "[" are kept, keyed by exactly those bytes, so a hit means
 // the very same sequence. Each key has one entry, which a later sequence of
-// the same index takes over: the index mixes all sixteen bytes, so in art
-// with some hundreds of sequences that is rare.
+// the same index takes over: with 8,192 entries and some hundreds of
+// different sequences, as art has, a few in a hundred lookups find another
+// sequence there.
 struct ColourSequenceTable {
-    struct Entry {
+    // Aligned, so that the sixteen bytes of the key are one load.
+    struct alignas(16) Entry {
         std::uint64_t head = ~std::uint64_t{0};  // the bytes after "[", "m" included, zero-padded
         std::uint64_t tail = ~std::uint64_t{0};
         AttributeChange change;
     };
-    static constexpr unsigned indexBits = 11;
+    static constexpr unsigned indexBits = 13;
     std::vector<Entry> entries = std::vector<Entry>(std::size_t{1} << indexBits);
 };
 
@@ -56,9 +58,11 @@ inline ColourSequenceKey PlainColourSequenceKey(const std::uint8_t* bracket) {
     return key;
 }
 
-// Row n keeps the first n of sixteen bytes.
+// Row n keeps the first n of sixteen bytes; the rows past 16 keep none, for
+// a key whose "m" lies further, up to the furthest a block's letter mask
+// tells.
 struct KeepFirstBytes {
-    alignas(16) std::uint8_t rows[17][16] = {};
+    alignas(16) std::uint8_t rows[97][16] = {};
     constexpr KeepFirstBytes() {
         for (unsigned n = 0; n <= 16; ++n)
             for (unsigned i = 0; i < n; ++i) rows[n][i] = 0xFF;
@@ -82,10 +86,23 @@ inline ColourSequenceKey MakeColourSequenceKey(const std::uint8_t* bracket) {
 #endif
 }
 
-inline ColourSequenceTable::Entry& EntryOf(ColourSequenceTable& table, const ColourSequenceKey& key) {
-    const std::uint64_t index = ((key.head * 0x9E3779B97F4A7C15ull) ^ (key.tail * 0xC2B2AE3D27D4EB4Full)) >>
-                                (64 - ColourSequenceTable::indexBits);
-    return table.entries[index];
+// The key of the sequence whose "[" is at bracket[-1] and whose first "m" is
+// length (at most 96) bytes from the "[": the same key as the one made above,
+// for a caller that knows where the "m" is.
+inline ColourSequenceKey ColourSequenceKeyOfLength(const std::uint8_t* bracket, unsigned length) {
+    return ColourSequenceKey{LoadEight(bracket) & LoadEight(keepFirst.rows[length]),
+                             LoadEight(bracket + 8) & LoadEight(keepFirst.rows[length] + 8), length > 16 ? 0 : length};
+}
+
+// The key's entry among the table's entries. One multiply mixes the two
+// halves folded together, the tail, mostly zero, turned to meet the head's
+// zeros: the top bits of a product depend on every bit of the factor.
+inline std::uint64_t IndexOfFolded(std::uint64_t folded) {
+    return (folded * 0x9E3779B97F4A7C15ull) >> (64 - ColourSequenceTable::indexBits);
+}
+
+inline ColourSequenceTable::Entry& EntryOf(ColourSequenceTable::Entry* entries, const ColourSequenceKey& key) {
+    return entries[IndexOfFolded(key.head ^ std::rotl(key.tail, 32))];
 }
 
 // Padding is zero and a stored key's "m" is not: equal words mean the same
@@ -97,4 +114,33 @@ inline bool Holds(const ColourSequenceTable::Entry& entry, const ColourSequenceK
 
 inline void Store(ColourSequenceTable::Entry& entry, const ColourSequenceKey& key, const AttributeChange& change) {
     entry = {key.head, key.tail, change};
+}
+
+// The entry that holds the sequence whose "[" is at bracket[-1] and whose
+// first "m" is length (at most 96) bytes from the "[", or null: the lookup of
+// the scan, which knows where the "m" is. Eight bytes at a time, for
+// processors without SSE2.
+inline const ColourSequenceTable::Entry* PlainHeldEntry(ColourSequenceTable::Entry* entries,
+                                                        const std::uint8_t* bracket, unsigned length) {
+    const ColourSequenceKey key = ColourSequenceKeyOfLength(bracket, length);
+    const ColourSequenceTable::Entry& entry = EntryOf(entries, key);
+    return Holds(entry, key) ? &entry : nullptr;
+}
+
+// Sixteen bytes at once: the key stays in one register, folded for the index
+// and compared with the entry's bytes in one go.
+inline const ColourSequenceTable::Entry* HeldEntry(ColourSequenceTable::Entry* entries, const std::uint8_t* bracket,
+                                                   unsigned length) {
+#if defined(__SSE2__)
+    const __m128i key = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bracket)),
+                                      _mm_load_si128(reinterpret_cast<const __m128i*>(keepFirst.rows[length])));
+    // The tail's two halves swapped onto the head: head ^ rotl(tail, 32).
+    const __m128i folded = _mm_xor_si128(key, _mm_shuffle_epi32(key, 0x0B));
+    const ColourSequenceTable::Entry& entry =
+        entries[IndexOfFolded(static_cast<std::uint64_t>(_mm_cvtsi128_si64(folded)))];
+    const __m128i held = _mm_load_si128(reinterpret_cast<const __m128i*>(&entry));
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(key, held)) == 0xFFFF ? &entry : nullptr;
+#else
+    return PlainHeldEntry(entries, bracket, length);
+#endif
 }

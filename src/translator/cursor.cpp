@@ -23,14 +23,10 @@ bool ReadPositionValue(std::string_view text, std::size_t& position, int& value)
 std::string CursorMoveCode(std::string_view sequence) {
     if (sequence.size() < 3) return std::string(sequence);
     std::string_view count = sequence.substr(2, sequence.size() - 3);
-    if (sequence.substr(0, 2) != "\x1b[" || !(count.empty() || count == "1")) return std::string(sequence);
-    switch (sequence.back()) {
-        case 'A': return "\x16\x03";  // CUU -> cursor up one line
-        case 'B': return "\x16\x04";  // CUD -> cursor down one line
-        case 'C': return "\x16\x06";  // CUF -> cursor right one column
-        case 'D': return "\x16\x05";  // CUB -> cursor left one column
-        default: return std::string(sequence);
-    }
+    const auto letter = static_cast<std::uint8_t>(sequence.back());
+    if (sequence.substr(0, 2) != "\x1b[" || !MovesOneStep(count) || letter < 'A' || letter > 'D')
+        return std::string(sequence);
+    return std::string{'\x16', static_cast<char>(OneStepCode(letter))};
 }
 
 std::string ScreenClearCode(std::string_view sequence, const ColourState& state) {

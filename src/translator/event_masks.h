@@ -8,15 +8,24 @@
 #include <emmintrin.h>
 #endif
 
-// The 64 bytes from p sorted once into one bit each (bit i for p[i]): set
-// where the byte-at-a-time loop would do more than copy a byte. That is an
-// ESC or a 0x1A (the text may end there; the two differ in their lowest bit
-// only), or the first of four equal bytes, which a run of four or more has at
-// its start and at every byte but its last three. Both read p[0] to p[66].
+// The 64 bytes from p sorted once into bits (bit i for p[i]).
+struct EventMasks {
+    // Set where the byte-at-a-time loop would do more than copy a byte: an
+    // ESC or a 0x1A (the text may end there; the two differ in their lowest
+    // bit only), or the first of four equal bytes, which a run of four or more
+    // has at its start and at every byte but its last three.
+    std::uint64_t events;
+    // Set at each letter m, and in lettersAfter at those of p[64] to p[80]:
+    // where the colour sequences that start in the block end (at most 17
+    // bytes after their ESC), known without waiting for the bytes of the
+    // sequence itself.
+    std::uint64_t letters;
+    std::uint32_t lettersAfter;
+};
 
-// Eight bytes at a time, for processors without SSE2.
-inline std::uint64_t PlainEventMask(const std::uint8_t* p) {
-    std::uint64_t mask = 0;
+// Eight bytes at a time, for processors without SSE2. Reads p[0] to p[80].
+inline EventMasks PlainEventMasks(const std::uint8_t* p) {
+    EventMasks masks{0, 0, 0};
     for (unsigned i = 0; i < 64; i += 8) {
         const std::uint64_t a = LoadEight(p + i);
         const std::uint64_t b = LoadEight(p + i + 1);
@@ -24,17 +33,22 @@ inline std::uint64_t PlainEventMask(const std::uint8_t* p) {
         const std::uint64_t d = LoadEight(p + i + 3);
         const std::uint64_t escapeOrEnd = ExactZeroBytes((a | everyByte) ^ (everyByte * 0x1B));
         const std::uint64_t fourEqual = ExactZeroBytes((a ^ b) | (b ^ c) | (c ^ d));
-        mask |= std::uint64_t{GatherFlags(escapeOrEnd | fourEqual)} << i;
+        masks.events |= std::uint64_t{GatherFlags(escapeOrEnd | fourEqual)} << i;
+        masks.letters |= std::uint64_t{GatherFlags(ExactZeroBytes(a ^ (everyByte * 'm')))} << i;
     }
-    return mask;
+    for (unsigned i = 0; i < 16; i += 8)
+        masks.lettersAfter |= GatherFlags(ExactZeroBytes(LoadEight(p + 64 + i) ^ (everyByte * 'm'))) << i;
+    masks.lettersAfter |= std::uint32_t{p[80] == 'm'} << 16;
+    return masks;
 }
 
 // Sixteen bytes at a time: SSE2 is part of every x86-64 processor.
-inline std::uint64_t EventMask(const std::uint8_t* p) {
+inline EventMasks MakeEventMasks(const std::uint8_t* p) {
 #if defined(__SSE2__)
     const __m128i lowBit = _mm_set1_epi8(1);
     const __m128i escape = _mm_set1_epi8(0x1B);
-    std::uint64_t mask = 0;
+    const __m128i letter = _mm_set1_epi8('m');
+    EventMasks masks{0, 0, 0};
     for (unsigned i = 0; i < 64; i += 16) {
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
@@ -44,10 +58,23 @@ inline std::uint64_t EventMask(const std::uint8_t* p) {
         const __m128i fourEqual =
             _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi8(a, b), _mm_cmpeq_epi8(b, c)), _mm_cmpeq_epi8(c, d));
         const auto bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(escapeOrEnd, fourEqual)));
-        mask |= std::uint64_t{bits} << i;
+        masks.events |= std::uint64_t{bits} << i;
+        masks.letters |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, letter)))} << i;
     }
-    return mask;
+    const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 64));
+    const __m128i afterThat = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 65));
+    masks.lettersAfter = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(after, letter))) |
+                         static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(afterThat, letter))) << 1;
+    return masks;
 #else
-    return PlainEventMask(p);
+    return PlainEventMasks(p);
 #endif
+}
+
+// Where the first letter m at or after p[at] lies, counted from p, when it
+// lies before p[81]; 81 or more otherwise.
+inline unsigned FirstLetterFrom(const EventMasks& masks, unsigned at) {
+    const std::uint64_t later = masks.letters & (~std::uint64_t{0} << at);
+    return later != 0 ? static_cast<unsigned>(std::countr_zero(later))
+                      : 64 + static_cast<unsigned>(std::countr_zero(masks.lettersAfter));
 }
