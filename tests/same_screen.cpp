@@ -43,7 +43,9 @@ EncodedScreen EncodeScreen(const Page& page, std::uint8_t attribute) {
     EncodedScreen encoded;
     CodeSink sink{&encoded,
                   [](void* context, const std::uint8_t* data, std::size_t size) {
-                      static_cast<EncodedScreen*>(context)->output.append(reinterpret_cast<const char*>(data), size);
+                      auto& target = *static_cast<EncodedScreen*>(context);
+                      target.output.append(reinterpret_cast<const char*>(data), size);
+                      ++target.pieces;
                   },
                   [](void* context, std::size_t count) { static_cast<EncodedScreen*>(context)->marks += count; }};
     std::size_t written = EncodePage(page, attribute, sink);
