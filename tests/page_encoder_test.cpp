@@ -59,6 +59,10 @@ TEST(PageEncoder, SmallPages) {
         {"a clear after drawing", "junk\x1b[2JAB", "\x0c\x16\x01\x07" "AB\x16\x08\x01\x03", 1},
         {"a clear in a coloured attribute", "\x1b[44m\x1b[2J\x1b[0mAB",
          "\x16\x01\x17\x0c\x16\x01\x07" "AB\x16\x08\x01\x03", 2},
+        {"blanks on black after a clear in colour are written", "\x1b[44m\x1b[2J\x1b[0mX    \r\nZ",
+         "\x16\x01\x17\x0c\x16\x01\x07X\x19 \x04\r\nZ\x16\x08\x02\x02", 3},
+        {"a row erased in black after a clear in colour", "\x1b[44m\x1b[2J\x1b[0m\x1b[K\r\nA",
+         "\x16\x01\x17\x0c\x16\x01\x07\x19 \x50" "A\x16\x08\x02\x02", 3},
         {"a clear in black needs no code before it", "\x1b[31m\x1b[2J" "A", "\x0c\x16\x01\x04" "A\x16\x08\x01\x02", 1},
         {"25 rows after a clear: no last line end, the cursor placed", rows25 + "x\x1b[3;5H",
          "\x0c\x16\x01\x07" + [] { std::string r; for (int i = 0; i < 24; ++i) r += "x\r\n"; return r; }() +
@@ -121,6 +125,8 @@ TEST(PageEncoder, RandomPagesDrawBackUnderBothLineWraps) {
     const std::uint8_t attributes[] = {0x07, 0x07, 0x0F, 0x17, 0x1E, 0x40, 0x4C, 0x87, 0x70, 0xF1};
     for (int trial = 0; trial < 3000; ++trial) {
         Page page;
+        // Drawn after a clear, cells nothing reaches are blanks in its attribute.
+        if (random() % 2 == 0) ClearPage(page, attributes[random() % std::size(attributes)]);
         int rows = std::uniform_int_distribution<int>(0, 30)(random);
         const int changes[] = {2, 4, 100};  // one cell in so many starts a new look
         int change = changes[trial % 3];
@@ -138,8 +144,6 @@ TEST(PageEncoder, RandomPagesDrawBackUnderBothLineWraps) {
         }
         page.cursorRow = std::uniform_int_distribution<int>(0, rows + 2)(random);
         page.cursorColumn = std::uniform_int_distribution<int>(0, screenColumns - 1)(random);
-        page.cleared = random() % 2 == 0;
-        page.clearAttribute = attributes[random() % std::size(attributes)];
         std::uint8_t attribute = attributes[random() % std::size(attributes)];
         for (LineWrap wrap : {LineWrap::Immediate, LineWrap::Deferred}) {
             ASSERT_EQ(EncodedDifferences(page, attribute, wrap), std::vector<CellDifference>{})

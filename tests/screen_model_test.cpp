@@ -163,8 +163,7 @@ TEST(ScreenModel, ErasesBlankInThePensAttribute) {
         {"a later erase above wins over an earlier one below", "\x1b[3;1HA\x1b[2;1H\x1b[41m\x1b[J\x1b[42m\x1b[3;1H\x1b[1J",
          {{0, 0, std::string(80, ' '), 0x27}, {1, 0, std::string(80, ' '), 0x27}, {2, 0, " ", 0x27},
           {2, 1, std::string(79, ' '), 0x47}}, 2, 0, 0x27},
-        {"clear forgets every cell", twoRows + "\x1b[2J", {}, 0, 0, 0x17},
-        {"clear homes the cursor and keeps the pen", twoRows + "\x1b[2J" "X", {{0, 0, "X", 0x17}}, 0, 1, 0x17},
+        {"clear forgets every cell and homes the cursor", twoRows + "\x1b[0m\x1b[2J", {}, 0, 0, 0x07},
     });
     // clang-format on
 }
@@ -283,6 +282,27 @@ TEST(ScreenModel, PageHeightFollowsTheRowsReached) {
     EXPECT_EQ(page.height, 3);
     EXPECT_EQ(PageCell(page, 2, 79), (Cell{' ', 0x40}));
     EXPECT_EQ(PageCell(page, 3, 0), Cell{});
+}
+
+// A terminal clears in the attribute in force: every cell that nothing
+// reaches afterwards, on any row, is a blank in it.
+TEST(ScreenModel, ClearLeavesBlanksInThePensAttribute) {
+    Screen screen = MakeScreen(ScreenMode::Ansi);
+    DrawBytes(screen, "\x1b[44mab\r\ncd\x1b[2JX\x1b[0m  \x1b[3;1H\x1b[K");
+    EXPECT_EQ(CellAt(screen, 0, 0), (Cell{'X', 0x17}));  // the pen is kept
+    EXPECT_EQ(CellAt(screen, 0, 1), (Cell{' ', 0x07}));
+    EXPECT_EQ(CellAt(screen, 0, 3), (Cell{' ', 0x17}));
+    EXPECT_EQ(CellAt(screen, 1, 0), (Cell{' ', 0x17}));
+    EXPECT_EQ(CellAt(screen, 2, 79), (Cell{' ', 0x07}));
+    EXPECT_EQ(CellAt(screen, 3, 0), (Cell{' ', 0x17}));
+    EXPECT_EQ(CellAt(screen, pageRows - 1, 79), (Cell{' ', 0x17}));
+    EXPECT_TRUE(screen.page.cleared);
+    EXPECT_EQ(screen.page.clearAttribute, 0x17);
+    EXPECT_EQ(UsedRows(screen), 2);  // a row of grey blanks shows nothing
+    Screen avatar = MakeScreen(ScreenMode::Avatar);
+    DrawBytes(avatar, "AB\x16\x01\x1e\x0c");  // 0C clears in the attribute in force, then sets 03
+    EXPECT_EQ(CellAt(avatar, 0, 0), (Cell{' ', 0x1E}));
+    EXPECT_EQ(PenAttribute(avatar.pen), 0x03);
 }
 
 // The page's own edges, beyond what a screen reaches through its cursor.
