@@ -48,6 +48,8 @@ TEST(PageEncoder, SmallPages) {
          "\x1b[1;31;44m  X\x1b[0;32;41m   \x1b[0m", "\x16\x01\x1c  X\x16\x01\x4c   \x16\x01\x07", 3},
         {"00 and FF are written as blanks, trailing ones on black dropped",
          std::string("a\x00\xff" "b\x00\xff", 6) + "\r\n", "\x16\x01\x07" "a  b\r\n", 1},
+        {"blanks keep the attribute in force when it fits, before the next cell's",
+         "\x1b[44mA   \x1b[1;33mB", "\x16\x01\x17" "A   \x16\x01\x1e" "B", 2},
         {"blinking blanks on black are written", "\x1b[5m  \x1b[0mx", "\x16\x01\x87  \x16\x01\x07x", 2},
         {"the special glyphs as repeats of one, four or more as one repeat",
          "\x19\x16\x01\x19\x19\x01\x19\x1a\x01\x19\x1b\x01\x19\x19\x02\x19\x1b\x05",
@@ -57,6 +59,10 @@ TEST(PageEncoder, SmallPages) {
         {"a clear after drawing", "junk\x1b[2JAB", "\x0c\x16\x01\x07" "AB\x16\x08\x01\x03", 1},
         {"a clear in a coloured attribute", "\x1b[44m\x1b[2J\x1b[0mAB",
          "\x16\x01\x17\x0c\x16\x01\x07" "AB\x16\x08\x01\x03", 2},
+        {"blanks on black after a clear in colour are written", "\x1b[44m\x1b[2J\x1b[0mX    \r\nZ",
+         "\x16\x01\x17\x0c\x16\x01\x07X\x19 \x04\r\nZ\x16\x08\x02\x02", 3},
+        {"a row erased in black after a clear in colour", "\x1b[44m\x1b[2J\x1b[0m\x1b[K\r\nA",
+         "\x16\x01\x17\x0c\x16\x01\x07\x19 \x50" "A\x16\x08\x02\x02", 3},
         {"a clear in black needs no code before it", "\x1b[31m\x1b[2J" "A", "\x0c\x16\x01\x04" "A\x16\x08\x01\x02", 1},
         {"25 rows after a clear: no last line end, the cursor placed", rows25 + "x\x1b[3;5H",
          "\x0c\x16\x01\x07" + [] { std::string r; for (int i = 0; i < 24; ++i) r += "x\r\n"; return r; }() +
@@ -72,6 +78,8 @@ TEST(PageEncoder, SmallPages) {
         {"a cursor left below the last row", "AB\r\n\r\n\x1b[3C", "\x16\x01\x07" "AB\r\n\r\n   ", 1},
         {"a cursor below a full last row", std::string(80, 'Z') + "\r\n\x1b[2C",
          "\x16\x01\x07\x19Z\x50 \r\n  ", 2},
+        {"a cursor on a full last row stays below it, without a line end", std::string(80, 'Z') + "\x1b[A\x1b[5C",
+         "\x16\x01\x07\x19Z\x50", 2},
         {"a cursor above the last row stays where the drawing ends", "A\r\nB\x1b[A",
          "\x16\x01\x07" "A\r\nB\r\n", 1},
         {"the attribute in force at the end is the source's", "A\x1b[1;33;41m", "\x16\x01\x07" "A\x16\x01\x4e", 2},
@@ -82,6 +90,7 @@ TEST(PageEncoder, SmallPages) {
         EncodedScreen encoded = c.avatar ? EncodeAvatar(c.page) : EncodeArt(c.page);
         EXPECT_EQ(encoded.output, c.output) << c.name;
         EXPECT_EQ(encoded.marks, c.marks) << c.name;
+        EXPECT_EQ(encoded.pieces, 1u) << c.name;  // a small page goes out in one piece
     }
 }
 
@@ -111,11 +120,13 @@ TEST(PageEncoder, RandomPagesDrawBackUnderBothLineWraps) {
     std::mt19937 random(14);
     const std::string glyphs = std::string(
         "  \x00\xff"
-        "AAAB#\xdb\xdb\xb1\x16\x19\x1a\x1b\x05\x07\x09\x0b\x0c\x01\x1f\x7f",
-        24);
+        "AAAB#\xdb\xdb\xb1\x16\x19\x1a\x1b\x05\x07\x08\x09\x0a\x0b\x0c\x0d\x01\x1f\x7f",
+        27);
     const std::uint8_t attributes[] = {0x07, 0x07, 0x0F, 0x17, 0x1E, 0x40, 0x4C, 0x87, 0x70, 0xF1};
     for (int trial = 0; trial < 3000; ++trial) {
         Page page;
+        // Drawn after a clear, cells nothing reaches are blanks in its attribute.
+        if (random() % 2 == 0) ClearPage(page, attributes[random() % std::size(attributes)]);
         int rows = std::uniform_int_distribution<int>(0, 30)(random);
         const int changes[] = {2, 4, 100};  // one cell in so many starts a new look
         int change = changes[trial % 3];
@@ -133,8 +144,6 @@ TEST(PageEncoder, RandomPagesDrawBackUnderBothLineWraps) {
         }
         page.cursorRow = std::uniform_int_distribution<int>(0, rows + 2)(random);
         page.cursorColumn = std::uniform_int_distribution<int>(0, screenColumns - 1)(random);
-        page.cleared = random() % 2 == 0;
-        page.clearAttribute = attributes[random() % std::size(attributes)];
         std::uint8_t attribute = attributes[random() % std::size(attributes)];
         for (LineWrap wrap : {LineWrap::Immediate, LineWrap::Deferred}) {
             ASSERT_EQ(EncodedDifferences(page, attribute, wrap), std::vector<CellDifference>{})

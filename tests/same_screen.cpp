@@ -43,7 +43,9 @@ EncodedScreen EncodeScreen(const Page& page, std::uint8_t attribute) {
     EncodedScreen encoded;
     CodeSink sink{&encoded,
                   [](void* context, const std::uint8_t* data, std::size_t size) {
-                      static_cast<EncodedScreen*>(context)->output.append(reinterpret_cast<const char*>(data), size);
+                      auto& target = *static_cast<EncodedScreen*>(context);
+                      target.output.append(reinterpret_cast<const char*>(data), size);
+                      ++target.pieces;
                   },
                   [](void* context, std::size_t count) { static_cast<EncodedScreen*>(context)->marks += count; }};
     std::size_t written = EncodePage(page, attribute, sink);
@@ -64,17 +66,18 @@ std::vector<CellDifference> EncodedDifferences(const Page& page, std::uint8_t at
         }
     std::uint8_t drawnAttribute = PenAttribute(drawn.pen);
     if (drawnAttribute != attribute) differences.push_back({-1, 0, {' ', attribute}, {' ', drawnAttribute}});
-    std::uint8_t clear = page.cleared ? page.clearAttribute & 0x70 : 0xFF;
-    std::uint8_t drawnClear = drawn.page.cleared ? drawn.page.clearAttribute & 0x70 : 0xFF;
+    std::uint8_t clear = page.cleared ? page.clearAttribute & 0xF0 : 0xFF;
+    std::uint8_t drawnClear = drawn.page.cleared ? drawn.page.clearAttribute & 0xF0 : 0xFF;
     if (clear != drawnClear) differences.push_back({-1, 1, {' ', clear}, {' ', drawnClear}});
     // The cursor reaches the page's cursor when the screen was cleared and
     // fits 25 rows, or when it stands on the last row or below it (but not
     // back on a full last row).
+    Cell untouched{' ', page.cleared ? page.clearAttribute : std::uint8_t{0x07}};
     int used = 0;
     for (int row = 0; row < page.height; ++row)
         for (int column = 0; column < screenColumns; ++column)
-            if (SeenByEngine(PageCell(page, row, column)) != Seen(Cell{})) used = row + 1;
-    bool fullLastRow = used > 0 && SeenByEngine(PageCell(page, used - 1, screenColumns - 1)) != Seen(Cell{});
+            if (SeenByEngine(PageCell(page, row, column)) != Seen(untouched)) used = row + 1;
+    bool fullLastRow = used > 0 && SeenByEngine(PageCell(page, used - 1, screenColumns - 1)) != Seen(untouched);
     bool reached = (page.cleared && used <= 25 && page.cursorRow < 25) ||
                    (page.cursorRow >= used - 1 && !(page.cursorRow == used - 1 && fullLastRow));
     // As two pseudo-cells: row -2 holds where the cursor should be, row -3

@@ -24,6 +24,7 @@ std::vector<CellDifference> ScreenDifferences(const std::string& source);
 struct EncodedScreen {
     std::string output;
     std::size_t marks = 0;
+    std::size_t pieces = 0;  // calls that handed bytes over
 };
 
 EncodedScreen EncodeScreen(const Page& page, std::uint8_t attribute);

@@ -150,6 +150,37 @@ TEST(Sauce, DestinationsOfSmallFixtures) {
     }
 }
 
+// The screen engine writes a page, not the source's text: the record always
+// follows a 0x1A of its own, also when the page's last code ends in a byte 1A.
+TEST(Sauce, ScreenEngineWritesTheRecordAfterAnEndOfTextOfItsOwn) {
+    struct ScreenCase {
+        const char* name;
+        std::string source;
+        std::string destination;
+    };
+    const std::string record = Record(0);
+    const std::string oneLine = Record(1);
+    // clang-format off
+    const std::vector<ScreenCase> cases = {
+        {"no record", "Hi", "\x16\x01\x07Hi"},
+        {"a record after plain text", "Hi\x1a" + record, "\x16\x01\x07Hi\x1a" + Described(record, 5)},
+        {"a page ending in the attribute 1A", "Hi\x1b[1;32;44m\x1a" + record,
+         "\x16\x01\x07Hi\x16\x01\x1a\x1a" + Described(record, 8)},
+        {"a comment block", "Art\x1a" + CommentBlock(1) + oneLine,
+         "\x16\x01\x07" "Art\x1a" + CommentBlock(1) + Described(oneLine, 6)},
+        {"text behind a 0x1A is not drawn", "AB\x1a junk\x1a" + record, "\x16\x01\x07" "AB\x1a" + Described(record, 5)},
+        {"a file that is a record only", record, "\x16\x01\x07\x1a" + Described(record, 3)},
+    };
+    // clang-format on
+    for (const ScreenCase& c : cases) {
+        TemporaryFolder folder;
+        WriteFile(folder / "PIC.ANS", c.source);
+        RunResult run = RunKelvoran({{"--screen", "PIC.ANS"}, folder.path});
+        EXPECT_EQ(run.status, 0) << c.name;
+        EXPECT_EQ(ReadFile(folder / "PIC.avt"), c.destination) << c.name;
+    }
+}
+
 TEST(Sauce, LongestCommentBlockBehindTextLongerThanAReadBuffer) {
     std::string text;
     while (text.size() < 200000) text += "ab";

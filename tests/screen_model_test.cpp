@@ -80,7 +80,7 @@ TEST(ScreenModel, ColourSequencesSetThePen) {
         {"each foreground", "\x1b[30ma\x1b[31mb\x1b[32mc\x1b[33md\x1b[34me\x1b[35mf\x1b[36mg\x1b[37mh",
          {{0, 0, "a", 0x00}, {0, 1, "b", 0x04}, {0, 2, "c", 0x02}, {0, 3, "d", 0x06}, {0, 4, "e", 0x01},
           {0, 5, "f", 0x05}, {0, 6, "g", 0x03}, {0, 7, "h", 0x07}}, 0, 8, 0x07},
-        {"each background", "\x1b[40ma\x1b[41mb\x1b[42mc\x1b[43md\x1b[44me\x1b[45mf\x1b[46mg\x1b[47mh",
+        {"each background", "\x1b[47m\x1b[40ma\x1b[41mb\x1b[42mc\x1b[43md\x1b[44me\x1b[45mf\x1b[46mg\x1b[47mh",
          {{0, 0, "a", 0x07}, {0, 1, "b", 0x47}, {0, 2, "c", 0x27}, {0, 3, "d", 0x67}, {0, 4, "e", 0x17},
           {0, 5, "f", 0x57}, {0, 6, "g", 0x37}, {0, 7, "h", 0x77}}, 0, 8, 0x77},
         {"bold, blink and both off again", "\x1b[1;5;36;41mA\x1b[22mB\x1b[25mC",
@@ -114,8 +114,8 @@ TEST(ScreenModel, CursorSequencesMoveAndClamp) {
          {{3, 9, "A", 0x07}, {5, 10, "BE", 0x07}, {5, 14, "D", 0x07}}, 5, 12, 0x07},
         {"moves stop at the edges", "\x1b[3;3H\x1b[9A\x1b[99DA\x1b[200CB",
          {{0, 0, "A", 0x07}, {0, 79, "B", 0x07}}, 1, 0, 0x07},
-        {"save and restore", "\x1b[3;4H\x1b[sAB\x1b[7;7H\x1b[uC",
-         {{2, 3, "CB", 0x07}}, 2, 4, 0x07},
+        {"save and restore, a colour between them", "\x1b[3;4H\x1b[sAB\x1b[7;7H\x1b[31m\x1b[uC",
+         {{2, 3, "C", 0x04}, {2, 4, "B", 0x07}}, 2, 4, 0x04},
         {"CR, LF, BS, BS at the first column", "AB\bC\r\nD\b\bE\nF",
          {{0, 0, "AC", 0x07}, {1, 0, "E", 0x07}, {2, 1, "F", 0x07}}, 2, 2, 0x07},
         {"a glyph in the last column wraps", "\x1b[1;79HABC",
@@ -166,8 +166,7 @@ TEST(ScreenModel, ErasesBlankInThePensAttribute) {
         {"a later erase above wins over an earlier one below", "\x1b[3;1HA\x1b[2;1H\x1b[41m\x1b[J\x1b[42m\x1b[3;1H\x1b[1J",
          {{0, 0, std::string(80, ' '), 0x27}, {1, 0, std::string(80, ' '), 0x27}, {2, 0, " ", 0x27},
           {2, 1, std::string(79, ' '), 0x47}}, 2, 0, 0x27},
-        {"clear forgets every cell", twoRows + "\x1b[2J", {}, 0, 0, 0x17},
-        {"clear homes the cursor and keeps the pen", twoRows + "\x1b[2J" "X", {{0, 0, "X", 0x17}}, 0, 1, 0x17},
+        {"clear forgets every cell and homes the cursor", twoRows + "\x1b[0m\x1b[2J", {}, 0, 0, 0x07},
     });
     // clang-format on
 }
@@ -175,12 +174,12 @@ TEST(ScreenModel, ErasesBlankInThePensAttribute) {
 TEST(ScreenModel, AvatarCodes) {
     // clang-format off
     RunCases(ScreenMode::Avatar, {
-        {"attribute, blink on", "\x16\x01\x1e" "A\x16\x02" "B\x16\x01\x8f" "C",
-         {{0, 0, "A", 0x1E}, {0, 1, "B", 0x9E}, {0, 2, "C", 0x8F}}, 0, 3, 0x8F},
+        {"attribute, blink on", "\r\n\x16\x01\x1e" "A\x16\x02" "B\x16\x01\x8f" "C",
+         {{1, 0, "A", 0x1E}, {1, 1, "B", 0x9E}, {1, 2, "C", 0x8F}}, 1, 3, 0x8F},
         {"up, down, left, right, position", "\x16\x08\x05\x0a\x16\x03" "A\x16\x04\x16\x04" "B\x16\x05\x16\x05" "C\x16\x06" "D",
          {{3, 9, "A", 0x07}, {5, 9, "CBD", 0x07}}, 5, 12, 0x07},
-        {"clear to the end of the line", "ABCDE\x16\x08\x01\x03\x16\x01\x20\x16\x07",
-         {{0, 0, "AB", 0x07}, {0, 2, std::string(78, ' '), 0x20}}, 0, 2, 0x20},
+        {"clear to the end of the line", "ABCDE\x16\x08\x01\x03\x16\x01\x20\x16\x07" "XY",
+         {{0, 0, "AB", 0x07}, {0, 2, "XY", 0x20}, {0, 4, std::string(76, ' '), 0x20}}, 0, 4, 0x20},
         {"0C clears, homes and sets attribute 3", "AB\r\nCD\x0c" "E", {{0, 0, "E", 0x03}}, 0, 1, 0x03},
         {"a repeat draws its glyph", "\x16\x01\x0e\x19\xdb\x05X", {{0, 0, "\xdb\xdb\xdb\xdb\xdbX", 0x0E}}, 0, 6, 0x0E},
         {"a repeat of none draws nothing", std::string("A\x19" "B\x00" "C", 5), {{0, 0, "AC", 0x07}}, 0, 2, 0x07},
@@ -201,7 +200,7 @@ TEST(ScreenModel, DeferredWrapWaitsForTheNextGlyph) {
     DrawBytes(screen, std::string(80, 'a'));
     EXPECT_EQ(screen.page.cursorRow, 0);
     EXPECT_EQ(screen.page.cursorColumn, 79);
-    DrawBytes(screen, "b");
+    DrawBytes(screen, "\x1b[sb");  // saving the cursor leaves the wrap pending
     EXPECT_EQ(CellAt(screen, 1, 0), (Cell{'b', 0x07}));
     DrawBytes(screen, std::string(79, 'c') + "\r\nd" + std::string(79, 'e') +
                           "\x19"
@@ -288,15 +287,66 @@ TEST(ScreenModel, PageHeightFollowsTheRowsReached) {
     EXPECT_EQ(PageCell(page, 3, 0), Cell{});
 }
 
+// A terminal clears in the attribute in force: every cell that nothing
+// reaches afterwards, on any row, is a blank in it.
+TEST(ScreenModel, ClearLeavesBlanksInThePensAttribute) {
+    Screen screen = MakeScreen(ScreenMode::Ansi);
+    DrawBytes(screen, "\x1b[44mab\r\ncd\x1b[2JX\x1b[0m  \x1b[3;1H\x1b[K");
+    EXPECT_EQ(CellAt(screen, 0, 0), (Cell{'X', 0x17}));  // the pen is kept
+    EXPECT_EQ(CellAt(screen, 0, 1), (Cell{' ', 0x07}));
+    EXPECT_EQ(CellAt(screen, 0, 3), (Cell{' ', 0x17}));
+    EXPECT_EQ(CellAt(screen, 1, 0), (Cell{' ', 0x17}));
+    EXPECT_EQ(CellAt(screen, 2, 79), (Cell{' ', 0x07}));
+    EXPECT_EQ(CellAt(screen, 3, 0), (Cell{' ', 0x17}));
+    EXPECT_EQ(CellAt(screen, pageRows - 1, 79), (Cell{' ', 0x17}));
+    EXPECT_TRUE(screen.page.cleared);
+    EXPECT_EQ(screen.page.clearAttribute, 0x17);
+    EXPECT_EQ(UsedRows(screen), 2);  // a row of grey blanks shows nothing
+    Screen avatar = MakeScreen(ScreenMode::Avatar);
+    DrawBytes(avatar, "AB\x16\x01\x1e\x0c");  // 0C clears in the attribute in force, then sets 03
+    EXPECT_EQ(CellAt(avatar, 0, 0), (Cell{' ', 0x1E}));
+    EXPECT_EQ(PenAttribute(avatar.pen), 0x03);
+}
+
+// The page's own edges, beyond what a screen reaches through its cursor.
+TEST(ScreenModel, PageEdges) {
+    Page page;
+    FillCells(page, 3, 5, 5, Cell{'x', 0x07});  // an empty range reaches no row
+    EXPECT_EQ(page.height, 0);
+    FillRowsAbove(page, pageRows, 0x40);
+    EXPECT_FALSE(page.droppedBelow);
+    EXPECT_EQ(page.height, pageRows);
+    EXPECT_EQ(PageCell(page, pageRows - 1, 79), (Cell{' ', 0x40}));
+    FillRowsAbove(page, pageRows + 1, 0x20);
+    EXPECT_TRUE(page.droppedBelow);
+    EXPECT_EQ(PageCell(page, 0, 0), (Cell{' ', 0x20}));
+}
+
+TEST(ScreenModel, UsedRowsEndAtTheLastRowShowingSomething) {
+    const std::vector<std::pair<std::string, int>> cases = {
+        {"", 0},
+        {"\x1b[5B  \r\n", 0},
+        {"x\r\n" + std::string(80, '-'), 2},
+        {"x\r\n\x1b[44m \x1b[0m\r\n  ", 2},
+    };
+    for (const auto& [art, used] : cases) {
+        Screen screen = MakeScreen(ScreenMode::Ansi);
+        DrawBytes(screen, art);
+        EXPECT_EQ(UsedRows(screen), used) << art;
+    }
+}
+
 TEST(ScreenModel, RepeatedErasesCostNoMoreThanTheirBytes) {
     // Each erase below or above spans the whole page; a model that touched
     // every row each time would do a billion cell writes here.
-    std::string art = "\x1b[9999B\x1b[44mx\x1b[H";
+    std::string art = "\x1b[9999B\x1b[44mx\x1b[5000;1H";
     for (int i = 0; i < 100000; ++i) art += "\x1b[J\x1b[41m\x1b[1J\x1b[44m";
     Screen screen = MakeScreen(ScreenMode::Ansi);
     DrawBytes(screen, art);
     EXPECT_EQ(CellAt(screen, 0, 0), (Cell{' ', 0x47}));
-    EXPECT_EQ(CellAt(screen, 0, 1), (Cell{' ', 0x17}));
+    EXPECT_EQ(CellAt(screen, 4998, 79), (Cell{' ', 0x47}));
+    EXPECT_EQ(CellAt(screen, 4999, 0), (Cell{' ', 0x47}));
+    EXPECT_EQ(CellAt(screen, 4999, 1), (Cell{' ', 0x17}));
     EXPECT_EQ(CellAt(screen, 9999, 0), (Cell{' ', 0x17}));
     EXPECT_LE(screen.page.fillsBelow.size() + screen.page.fillsAbove.size(), 3u);
 }
@@ -312,8 +362,9 @@ TEST(ScreenModel, GlyphsInUtf8) {
 
 TEST(ScreenModel, RendersRowsWithColours) {
     Screen screen = MakeScreen(ScreenMode::Ansi);
-    DrawBytes(screen, "\x1b[1;31;44mA\x1b[0mb  \r\n\r\n\x1b[5;32mc\x1b[0m   ");
+    DrawBytes(screen, "  \r\n\x1b[1;31;44mA\x1b[0mb  \r\n\r\n\x1b[5;32mc\x1b[0m   ");
     EXPECT_EQ(RenderScreen(screen),
+              "\x1b[0m\n"
               "\x1b[0;91;44mA\x1b[0;37;40mb\x1b[0m\n"
               "\x1b[0m\n"
               "\x1b[0;32;100mc\x1b[0m\n");

@@ -4,14 +4,13 @@
 
 namespace {
 
-constexpr std::uint8_t defaultAttribute = 0x07;
-
 std::size_t Index(int row) { return static_cast<std::size_t>(row); }
 
 // The newest fill covering a row inside the height; there is always one,
-// since every growth of the height covers the new rows with the default.
+// since every growth of the height covers the new rows with the clear's
+// attribute.
 RowFill CoveringFill(const Page& page, int row) {
-    RowFill best{0, defaultAttribute, 0};
+    RowFill best{0, page.clearAttribute, 0};
     auto below = std::upper_bound(page.fillsBelow.begin(), page.fillsBelow.end(), row,
                                   [](int r, const RowFill& fill) { return r < fill.edge; });
     if (below != page.fillsBelow.begin()) best = *std::prev(below);
@@ -28,7 +27,7 @@ void PushFillBelow(Page& page, int edge, std::uint8_t attribute) {
 
 void Grow(Page& page, int row) {
     if (row < page.height) return;
-    PushFillBelow(page, page.height, defaultAttribute);
+    PushFillBelow(page, page.height, page.clearAttribute);
     page.height = row + 1;
     if (page.rows.size() <= Index(row)) {
         std::size_t size = std::min(Index(pageRows), std::max(Index(row) + 1, page.rows.size() * 2));
@@ -51,7 +50,7 @@ ScreenRow& WritableRow(Page& page, int row) {
 
 // The row's own cells, or none when a fill blanked it after it was written.
 const ScreenRow* StoredRow(const Page& page, int row, std::uint8_t& fillAttribute) {
-    fillAttribute = defaultAttribute;
+    fillAttribute = page.clearAttribute;
     if (row < 0 || row >= page.height) return nullptr;
     RowFill fill = CoveringFill(page, row);
     fillAttribute = fill.attribute;
@@ -96,7 +95,9 @@ void FillRowsAbove(Page& page, int end, std::uint8_t attribute) {
     page.fillsAbove.push_back({end, attribute, ++page.clock});
 }
 
-void ClearPage(Page& page) {
+void ClearPage(Page& page, std::uint8_t attribute) {
+    page.cleared = true;
+    page.clearAttribute = attribute;
     page.height = 0;
     page.fillsBelow.clear();
     page.fillsAbove.clear();

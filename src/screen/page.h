@@ -6,7 +6,9 @@
 
 // The page that art is drawn on: 80 columns of cells, at most pageRows rows.
 // Erasing many rows, or clearing, costs the same whatever the page holds, so
-// that art repeating them is drawn in time linear in its length.
+// that art repeating them is drawn in time linear in its length. Cells that
+// nothing has reached are blanks in the attribute of the last clear, as a
+// terminal clears in the attribute in force (grey on black before any).
 
 constexpr int screenColumns = 80;
 constexpr int pageRows = 10000;
@@ -40,8 +42,8 @@ struct Page {
     bool droppedBelow = false;  // something was drawn or erased past the last row
     int cursorRow = 0;          // up to pageRows, one past the last row
     int cursorColumn = 0;
-    bool cleared = false;  // the screen was cleared; the page holds what came after
-    std::uint8_t clearAttribute = 0x07;
+    bool cleared = false;                // the screen was cleared; the page holds what came after
+    std::uint8_t clearAttribute = 0x07;  // of the blanks that nothing has reached since
 };
 
 Cell PageCell(const Page& page, int row, int column);
@@ -52,5 +54,6 @@ void FillCells(Page& page, int row, int from, int to, Cell cell);
 void FillRowsBelow(Page& page, int first, std::uint8_t attribute);
 // Blanks rows 0..end-1 in the attribute.
 void FillRowsAbove(Page& page, int end, std::uint8_t attribute);
-// Forgets every cell; the cursor is left to the caller.
-void ClearPage(Page& page);
+// Forgets every cell, leaving blanks in the attribute; the cursor is left to
+// the caller.
+void ClearPage(Page& page, std::uint8_t attribute);

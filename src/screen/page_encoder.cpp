@@ -37,7 +37,11 @@ Written WrittenCell(Cell cell) {
     return Written{blank ? std::uint8_t{' '} : glyph, cell.attribute, blank};
 }
 
-bool ShowsNothingOnBlack(const Written& cell) { return cell.blank && (cell.attribute & 0xF0) == 0; }
+// The look of the reader's screen where nothing is written: black, or the
+// background and blink bit that the output cleared it in.
+int UntouchedLook(const Page& page) { return page.cleared ? page.clearAttribute & 0xF0 : 0; }
+
+bool LooksUntouched(const Written& cell, int look) { return cell.blank && (cell.attribute & 0xF0) == look; }
 
 using WrittenRow = std::array<Written, screenColumns>;
 
@@ -136,10 +140,10 @@ WrittenRow RowToWrite(const Page& page, int row) {
     return written;
 }
 
-// Cells up to the last one that shows anything on the reader's black screen.
-int WrittenLength(const WrittenRow& row) {
+// Cells up to the last one that looks different from the reader's screen.
+int WrittenLength(const WrittenRow& row, int look) {
     int length = screenColumns;
-    while (length > 0 && ShowsNothingOnBlack(row[static_cast<std::size_t>(length - 1)])) --length;
+    while (length > 0 && LooksUntouched(row[static_cast<std::size_t>(length - 1)], look)) --length;
     return length;
 }
 
@@ -161,9 +165,9 @@ void WriteRow(RowWriter& writer, const WrittenRow& row, int length) {
     writer.first = false;
 }
 
-int UsedRowsToWrite(const Page& page) {
+int UsedRowsToWrite(const Page& page, int look) {
     int rows = page.height;
-    while (rows > 0 && WrittenLength(RowToWrite(page, rows - 1)) == 0) --rows;
+    while (rows > 0 && WrittenLength(RowToWrite(page, rows - 1), look) == 0) --rows;
     return rows;
 }
 
@@ -173,14 +177,15 @@ std::size_t EncodePage(const Page& page, std::uint8_t attribute, const CodeSink&
     Encoder encoder{sink, {}};
     // Like an ANSI terminal, the reader clears in the attribute in force and
     // then sets its own.
+    int look = UntouchedLook(page);
     if (page.cleared) {
-        if ((page.clearAttribute & 0x70) != 0) PutAttribute(encoder, page.clearAttribute);
+        if (look != 0) PutAttribute(encoder, page.clearAttribute);
         Put(encoder, 0x0C);  // clear screen
         encoder.attribute = unknownAttribute;
     }
 
-    int rows = UsedRowsToWrite(page);
-    int lastLength = rows > 0 ? WrittenLength(RowToWrite(page, rows - 1)) : 0;
+    int rows = UsedRowsToWrite(page, look);
+    int lastLength = rows > 0 ? WrittenLength(RowToWrite(page, rows - 1), look) : 0;
     bool positioned = page.cleared && rows <= screenRows && page.cursorRow < screenRows;
     // Without a cleared screen no code moves up: the cursor can follow only
     // to the last row or below, and not back onto a full last row.
@@ -190,7 +195,7 @@ std::size_t EncodePage(const Page& page, std::uint8_t attribute, const CodeSink&
     RowWriter writer{encoder};
     for (int row = 0; row < rows; ++row) {
         WrittenRow cells = RowToWrite(page, row);
-        WriteRow(writer, cells, WrittenLength(cells));
+        WriteRow(writer, cells, WrittenLength(cells, look));
     }
     if (positioned) {
         WriteRun(encoder, attribute);

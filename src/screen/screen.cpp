@@ -46,9 +46,7 @@ void DrawGlyphs(Screen& screen, std::uint8_t character, int count) {
 }
 
 void ClearScreen(Screen& screen) {
-    ClearPage(screen.page);
-    screen.page.cleared = true;
-    screen.page.clearAttribute = PenAttribute(screen.pen);
+    ClearPage(screen.page, PenAttribute(screen.pen));
     MoveTo(screen, 0, 0);
 }
 
