@@ -200,6 +200,8 @@ TEST(Program, UserErrorsTouchNoFile) {
              symlink("/dev/fd/3", (folder / "FD.AVT").c_str());
          }},
         {"an existing ANSI destination", {"A.ANS", "B.ans"}, ansiError, sources({"A.ANS", "B.ans"})},
+        {"an existing ANSI destination named by its extension alone", {"A.ANS", ".ans"}, ansiError,
+         sources({"A.ANS", ".ans"})},
         {"a wildcard expanded by the shell", {"a.ans", "b.ans", "c.ans"}, ansiError, sources({"a.ans", "b.ans", "c.ans"})},
         {"an ANSI destination that is only a dangling link",
          {"A.ANS", "B.aNs"},
