@@ -3,8 +3,13 @@
 #include <cstring>
 
 namespace {
+
 constexpr std::size_t bufferSize = 64 * 1024;
-}
+// A file system takes whole pages fastest: a full buffer is drained up to its
+// last whole page, and the rest moves to the front.
+constexpr std::size_t pageSize = 4096;
+
+}  // namespace
 
 OutputWriter MakeOutputWriter(ByteSink sink) {
     OutputWriter writer{sink, std::vector<std::uint8_t>(bufferSize)};
@@ -18,9 +23,17 @@ void FlushWriter(OutputWriter& writer, ProgressConsole& console) {
     writer.length = 0;
 }
 
+void DrainFullWriter(OutputWriter& writer, ProgressConsole& console) {
+    const std::size_t whole = writer.length / pageSize * pageSize;
+    FlushMarks(console);
+    writer.sink.drain(writer.sink.context, writer.buffer.data(), whole);
+    writer.length -= whole;
+    std::memmove(writer.buffer.data(), writer.buffer.data() + whole, writer.length);
+}
+
 void WriteBytesAcrossFlush(OutputWriter& writer, ProgressConsole& console, std::string_view bytes) {
     while (!bytes.empty()) {
-        if (writer.length == writer.buffer.size()) FlushWriter(writer, console);
+        if (writer.length == writer.buffer.size()) DrainFullWriter(writer, console);
         std::size_t room = writer.buffer.size() - writer.length;
         std::size_t count = bytes.size() < room ? bytes.size() : room;
         std::memcpy(writer.buffer.data() + writer.length, bytes.data(), count);
@@ -30,7 +43,7 @@ void WriteBytesAcrossFlush(OutputWriter& writer, ProgressConsole& console, std::
 }
 
 WriteSpan TakeRoom(OutputWriter& writer, ProgressConsole& console, std::size_t atLeast) {
-    if (writer.buffer.size() - writer.length < atLeast) FlushWriter(writer, console);
+    if (writer.buffer.size() - writer.length < atLeast) DrainFullWriter(writer, console);
     return WriteSpan{writer.buffer.data() + writer.length, writer.buffer.data() + writer.buffer.size()};
 }
 

@@ -23,11 +23,14 @@ struct OutputWriter {
 };
 
 OutputWriter MakeOutputWriter(ByteSink sink);
+// Hands every collected byte to the sink.
 void FlushWriter(OutputWriter& writer, ProgressConsole& console);
+// Makes room in a full writer: drains all but the bytes after its last whole page.
+void DrainFullWriter(OutputWriter& writer, ProgressConsole& console);
 void WriteBytesAcrossFlush(OutputWriter& writer, ProgressConsole& console, std::string_view bytes);
 
 inline void WriteByte(OutputWriter& writer, ProgressConsole& console, std::uint8_t byte) {
-    if (writer.length == writer.buffer.size()) FlushWriter(writer, console);
+    if (writer.length == writer.buffer.size()) DrainFullWriter(writer, console);
     writer.buffer[writer.length++] = byte;
 }
 
