@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "memory_conversion.h"
+#include "translator/colour_parameters.h"
 
 void PrintTo(const ColourState& s, std::ostream* out) {
     *out << "{bold " << s.bold << ", blink " << s.blink << ", " << int{s.foreground} << ", " << int{s.background}
@@ -157,6 +158,39 @@ TEST(ColourTranslator, NumbersUpTo255AreParameters) {
 }  // namespace
 
 namespace {
+
+// The one-pass read of the plain form ends at the first byte that is neither
+// a digit nor ";" (found here by a plain search), and when that is the "m" it
+// holds what the search over the whole sequence finds. Bytes lie on both
+// sides of the sequence, so that a read that strays past either shows.
+TEST(ColourTranslator, PlainFormReadStopsAtItsLetterAndFindsTheWholeSearchsParameters) {
+    std::mt19937 random(38);
+    const std::string alphabet = "0123456789;;;m:x";
+    for (int round = 0; round < 20000; ++round) {
+        std::string sequence = "\x1b[";
+        for (std::size_t length = random() % 12; length > 0; --length) sequence += alphabet[random() % 16];
+        sequence += round % 3 ? "m" : "H";
+        const std::string around = "9;" + sequence + "9;m";
+        const auto* from = reinterpret_cast<const std::uint8_t*>(around.data()) + 4;
+        const auto* limit = reinterpret_cast<const std::uint8_t*>(around.data()) + around.size() - 3;
+        const std::uint8_t* stop =
+            std::find_if(from, limit, [](std::uint8_t b) { return b != ';' && (b < '0' || b > '9'); });
+        ParameterSet found;
+        ASSERT_EQ(ScanPlainColourSequence(from, limit, found), stop) << sequence.substr(1);
+        if (*stop != 'm') continue;
+        const ParameterSet whole =
+            FindParameters(std::string_view(around).substr(2, static_cast<std::size_t>(stop - from) + 3));
+        ASSERT_TRUE(std::equal(std::begin(found.words), std::end(found.words), std::begin(whole.words)))
+            << sequence.substr(1);
+    }
+    // A limit before the "m" ends the read there, the last field unread.
+    const std::string cut = "1;31m";
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(cut.data());
+    ParameterSet found;
+    EXPECT_EQ(ScanPlainColourSequence(bytes, bytes + 4, found), bytes + 4);
+    EXPECT_TRUE(found.Has(1));
+    EXPECT_FALSE(found.Has(31));
+}
 
 TEST(ColourTranslator, UpdateAppliesResetFirstAndTheHighestColours) {
     ColourState state{false, true, 31, 45};

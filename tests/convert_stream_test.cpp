@@ -67,6 +67,8 @@ const std::vector<LoopCase>& LoopCases() {
          "\x16\x01\x1f\x16\x01\x1aX", 2},
         {"sequence of exactly 255 bytes is translated", Concat({"\x1b[", Repeated(252, '0'), "mX"}),
          "\x16\x01\x07X", 1},
+        {"colour sequence of 256 bytes is too long to translate", Concat({"\x1b[", Repeated(253, '0'), "mX"}),
+         Concat({"\x1b[", Repeated(253, '0'), "mX"}), 1},
         {"overlong sequence is copied through its letter with one mark",
          Concat({"\x1b", Repeated(300, '1'), "mZ"}), Concat({"\x1b", Repeated(300, '1'), "mZ"}), 1},
         {"overlong sequence with an unmarked letter", Concat({"\x1b", Repeated(254, ';'), "Hxy"}),
@@ -115,9 +117,22 @@ TEST(ConversionLoop, TableCasesBehindAndBeforeEventFreeTextMatchThePlainModel) {
 // each key length (its second time, so that the table holds it), a blocked
 // one, cursor moves, runs short and long. The plain reference loop judges.
 TEST(ConversionLoop, ItemsAtEveryPlaceInABlockMatchThePlainModel) {
-    std::vector<std::string> items = {"\x1b[5;35;1m",       "\x1b[0;2;44m",      "\x1b[C",          "\x1b[1C",
-                                      "\x1b[12C",           "\x1b[0D",           "\x1b[1A",         "\x1b[01B",
-                                      Repeated(4, ' '),     Repeated(5, '\xdb'), Repeated(61, '-'), Repeated(67, ' '),
+    std::vector<std::string> items = {"\x1b[5;35;1m",
+                                      "\x1b[0;2;44m",
+                                      "\x1b[C",
+                                      "\x1b[1C",
+                                      "\x1b[12C",
+                                      "\x1b[0D",
+                                      "\x1b[1A",
+                                      "\x1b[01B",
+                                      "\x1b[E",
+                                      "\x1b[2E",
+                                      "\x1b[@",
+                                      "\x1b[3@",
+                                      Repeated(4, ' '),
+                                      Repeated(5, '\xdb'),
+                                      Repeated(61, '-'),
+                                      Repeated(67, ' '),
                                       Repeated(300, '\xb0')};
     std::string parameters = "1;3;40;4;;0;017;5";
     for (std::size_t length = 1; length <= 17; ++length)
