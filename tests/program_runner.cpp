@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -45,6 +46,11 @@ void ReadUntilClosed(int consoleFd, int outputFd, RunResult& result) {
 
 }  // namespace
 
+void EndWithParent(pid_t parent) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(125);  // the test ended before the call
+}
+
 RunResult RunKelvoran(const RunOptions& options) {
     int consolePipe[2] = {-1, -1};
     int outputPipe[2];
@@ -64,8 +70,10 @@ RunResult RunKelvoran(const RunOptions& options) {
         consolePipe[0] = -1;
     }
 
+    const pid_t parent = getpid();
     pid_t child = fork();
     if (child == 0) {
+        EndWithParent(parent);
         if (!options.folder.empty() && chdir(options.folder.c_str()) != 0) _exit(126);
         // A test's own signal settings are not handed on, and SIGQUIT leaves no core.
         for (int signalNumber : {SIGPIPE, SIGIO}) std::signal(signalNumber, SIG_DFL);

@@ -34,6 +34,11 @@ struct RunOptions {
 
 RunResult RunKelvoran(const RunOptions& options);
 
+// For a child between fork and exec: it is killed when the test that started
+// it ends, so that a run that never ends (a planted fault, say) cannot go on
+// filling the disk after its test has been stopped.
+void EndWithParent(pid_t parent);
+
 // A fresh empty folder, removed with everything in it when the object dies.
 struct TemporaryFolder {
     std::string path;

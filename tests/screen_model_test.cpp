@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "program_runner.h"
 #include "sanitized_build.h"
 #include "screen/cp437.h"
 #include "screen/render.h"
@@ -380,8 +381,10 @@ struct ViewerRun {
 ViewerRun RunViewer(const std::string& path) {
     std::string outputPath = path + ".out";
     ViewerRun run;
+    const pid_t parent = getpid();
     pid_t child = fork();
     if (child == 0) {
+        EndWithParent(parent);
         int output = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         dup2(output, 1);
         execl(KELVORAN_VIEWER, KELVORAN_VIEWER, path.c_str(), static_cast<char*>(nullptr));
