@@ -36,11 +36,12 @@ inline std::uint8_t* CopyStretch(std::uint8_t* out, const std::uint8_t* from, co
     return out + size;
 }
 
-// A three-byte AVATAR code as one fixed-size store; the fourth byte is
-// written over by whatever follows.
+// A three-byte AVATAR code as one fixed-size store of a word made in
+// registers; the fourth byte is written over by whatever follows.
 inline std::uint8_t* PutCode(std::uint8_t* out, std::uint8_t first, std::uint8_t second, std::uint8_t third) {
-    const std::uint8_t code[4] = {first, second, third, 0};
-    std::memcpy(out, code, 4);
+    std::uint32_t code = std::uint32_t{first} | std::uint32_t{second} << 8 | std::uint32_t{third} << 16;
+    if constexpr (std::endian::native == std::endian::big) code = __builtin_bswap32(code);
+    std::memcpy(out, &code, 4);
     return out + 3;
 }
 
