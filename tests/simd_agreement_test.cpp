@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <random>
 #include <vector>
 
@@ -123,6 +124,22 @@ TEST(ColourSequenceTable, BothWaysOfLookingUpAgree) {
         const unsigned where = key.length == 0 ? 17 + static_cast<unsigned>(round % 80) : key.length;
         ASSERT_EQ(HeldEntry(table.entries.data(), bytes, where), expected) << "round " << round;
         ASSERT_EQ(PlainHeldEntry(table.entries.data(), bytes, where), expected) << "round " << round;
+    }
+}
+
+// An empty entry is all zero: no key matches it, whatever its bytes, also
+// those that flip to zero and the all-zero key of a sequence whose "m" lies
+// further than the key holds.
+TEST(ColourSequenceTable, AnEmptyTableHoldsNoKey) {
+    ColourSequenceTable table;
+    for (std::uint8_t fill : {std::uint8_t{0x00}, std::uint8_t{0x80}, std::uint8_t{0xFF}, std::uint8_t{'0'}}) {
+        for (unsigned where = 1; where <= 96; ++where) {
+            std::uint8_t bytes[16];
+            std::fill(std::begin(bytes), std::end(bytes), fill);
+            if (where <= 16) bytes[where - 1] = 'm';
+            EXPECT_EQ(HeldEntry(table.entries.data(), bytes, where), nullptr) << int{fill} << " " << where;
+            EXPECT_EQ(PlainHeldEntry(table.entries.data(), bytes, where), nullptr) << int{fill} << " " << where;
+        }
     }
 }
 

@@ -16,10 +16,11 @@
 // sequences of the plain form ESC [ digits-and-semicolons m of at most 16
 // bytes after the "[" are kept, keyed by exactly those bytes, so a hit means
 // the very same sequence. Each key has one entry, which a later sequence of
-// the same index takes over: with 16,384 entries and some hundreds of
-// different sequences, as art has, one or two lookups in a hundred find
-// another sequence there (half as many as with 8,192). Only the entries in
-// use are ever read, so the table's size costs no cache.
+// the same index takes over: with 8,192 entries and some hundreds of
+// different sequences, as art has, a few in a hundred lookups find another
+// sequence there. Twice the entries halve those, but every conversion fills
+// its table first: for a screen of a few kilobytes, one run of its own, that
+// costs more than the misses save.
 struct ColourSequenceTable {
     // Aligned, so that the sixteen bytes of the key are one load.
     struct alignas(16) Entry {
@@ -27,7 +28,7 @@ struct ColourSequenceTable {
         std::uint64_t tail = ~std::uint64_t{0};
         AttributeChange change;
     };
-    static constexpr unsigned indexBits = 14;
+    static constexpr unsigned indexBits = 13;
     std::vector<Entry> entries = std::vector<Entry>(std::size_t{1} << indexBits);
 };
 
