@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <iterator>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "memory_conversion.h"
 #include "translator/colour_parameters.h"
+#include "translator/colour_sequence_table.h"
 
 void PrintTo(const ColourState& s, std::ostream* out) {
     *out << "{bold " << s.bold << ", blink " << s.blink << ", " << int{s.foreground} << ", " << int{s.background}
@@ -249,6 +251,46 @@ TEST(ColourTranslator, ConversionWithItsSequenceTableMatchesTheTranslatorOverAMi
     auto [at, unused] = std::mismatch(expected.begin(), expected.end(), converted.output.begin());
     EXPECT_TRUE(at == expected.end()) << "first difference at output byte " << (at - expected.begin());
     EXPECT_EQ(converted.marks, 1000000u);
+}
+
+// Two sequences that share their first eight bytes after the "[" and the
+// table's entry, but not their effect: each, met again after the other took
+// the entry, is translated as itself.
+TEST(ColourTranslator, SequencesSharingAnEntryAndTheirFirstBytesAreToldApart) {
+    const std::string shared = "\x1b[0;1;0;1;";
+    const std::string tails = "0123456789;";
+    ColourSequenceTable table;
+    std::map<const ColourSequenceTable::Entry*, std::string> seen;
+    std::mt19937 random(8);
+    std::string first;
+    std::string second;
+    while (second.empty()) {
+        std::string sequence = shared;
+        for (std::size_t length = 1 + random() % 7; length > 0; --length) sequence += tails[random() % tails.size()];
+        sequence += 'm';
+        const auto* bracket = reinterpret_cast<const std::uint8_t*>(sequence.data()) + 2;
+        const ColourSequenceTable::Entry* entry = &EntryOf(table.entries.data(), MakeColourSequenceKey(bracket));
+        auto [taken, added] = seen.emplace(entry, sequence);
+        ColourState a;
+        ColourState b;
+        const std::string before = TranslateColourSequence(taken->second, a);
+        const std::string after = TranslateColourSequence(sequence, b);
+        if (!added && before[0] == '\x16' && after[0] == '\x16' && before != after) {
+            first = taken->second;
+            second = sequence;
+        }
+    }
+    std::string input;
+    std::string expected;
+    ColourState state;
+    for (const std::string& sequence : {first, second, first, second, second, first}) {
+        input += sequence + "x";
+        expected += TranslateColourSequence(sequence, state) + "x";
+    }
+    std::string filler;
+    while (filler.size() < 300) filler += "Lorem ipsum dolor sit amet. ";
+    for (const std::string& around : {std::string(), filler})
+        EXPECT_EQ(ConvertBytes(around + input + around).output, around + expected + around) << first << " " << second;
 }
 
 }  // namespace
