@@ -268,7 +268,8 @@ TEST(ColourTranslator, SequencesSharingAnEntryAndTheirFirstBytesAreToldApart) {
         std::string sequence = shared;
         for (std::size_t length = 1 + random() % 7; length > 0; --length) sequence += tails[random() % tails.size()];
         sequence += 'm';
-        const auto* bracket = reinterpret_cast<const std::uint8_t*>(sequence.data()) + 2;
+        const std::string padded = sequence + std::string(16, '\0');  // the key is read 16 bytes at a time
+        const auto* bracket = reinterpret_cast<const std::uint8_t*>(padded.data()) + 2;
         const ColourSequenceTable::Entry* entry = &EntryOf(table.entries.data(), MakeColourSequenceKey(bracket));
         auto [taken, added] = seen.emplace(entry, sequence);
         ColourState a;
