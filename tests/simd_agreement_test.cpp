@@ -86,9 +86,9 @@ TEST(ColourSequenceKey, BothWaysOfMakingItAgree) {
         for (std::uint8_t& byte : bytes) byte = letters[random() % spread];
         ColourSequenceKey fast = MakeColourSequenceKey(bytes);
         ColourSequenceKey plain = PlainColourSequenceKey(bytes);
-        std::size_t length = 0;
-        while (length < 16 && bytes[length] != 'm') ++length;
-        length = length == 16 ? 0 : length + 1;
+        std::size_t letterAt = 0;
+        while (letterAt < 16 && bytes[letterAt] != 'm') ++letterAt;
+        const std::size_t length = letterAt >= longestColourKey ? 0 : letterAt + 1;
         ASSERT_EQ(plain.length, length) << "round " << round;
         ASSERT_EQ(fast.length, length) << "round " << round;
         ASSERT_EQ(fast.head, plain.head) << "round " << round;
@@ -98,8 +98,9 @@ TEST(ColourSequenceKey, BothWaysOfMakingItAgree) {
             (i < 8 ? expectedHead : expectedTail) |= std::uint64_t{bytes[i]} << (8 * (i % 8));
         ASSERT_EQ(plain.head, expectedHead) << "round " << round;
         ASSERT_EQ(plain.tail, expectedTail) << "round " << round;
-        // Told where the first m is, or that it lies further than 16 bytes.
-        const unsigned where = length == 0 ? 17 + static_cast<unsigned>(round % 80) : static_cast<unsigned>(length);
+        // Told where the first m is, or that it lies further than a key holds.
+        const unsigned where =
+            letterAt == 16 ? 17 + static_cast<unsigned>(round % 80) : static_cast<unsigned>(letterAt + 1);
         ColourSequenceKey told = ColourSequenceKeyOfLength(bytes, where);
         ASSERT_EQ(told.length, length) << "round " << round;
         ASSERT_EQ(told.head, expectedHead) << "round " << round;

@@ -157,7 +157,7 @@ inline const std::uint8_t* ScanCursorMove(const std::uint8_t* p, const std::uint
     if (p[1] == '[') {
         PlainColour colour = ReadPlainColour(entries, p);
         if (colour.letter != nullptr) {
-            const ColourSequenceTable::Entry read{0, 0, colour.change};
+            const ColourSequenceTable::Entry read{{}, colour.change};
             return PutHeldColour(read, p, colour.letter + 1, copyFrom, output);
         }
     }

@@ -13,23 +13,27 @@
 
 // Screens use a handful of colour sequences over and over; what those read
 // once do to the attribute is looked up by the sequence's bytes. Only
-// sequences of the plain form ESC [ digits-and-semicolons m of at most 16
-// bytes after the "[" are kept, keyed by exactly those bytes, so a hit means
-// the very same sequence. Each key has one entry, which a later sequence of
-// the same index takes over: with 8,192 entries and some hundreds of
-// different sequences, as art has, a few in a hundred lookups find another
-// sequence there. Twice the entries halve those, but every conversion fills
-// its table first: for a screen of a few kilobytes, one run of its own, that
-// costs more than the misses save.
+// sequences of the plain form ESC [ digits-and-semicolons m of at most 13
+// bytes after the "[" are kept (art's longest have 10), keyed by exactly
+// those bytes, so a hit means the very same sequence. Each key has one
+// entry, which a later sequence of the same index takes over: with 16,384
+// entries and some hundreds of different sequences, as art has, one or two
+// lookups in a hundred find another sequence there. Every conversion fills
+// its table first, which for a screen of a few kilobytes costs about as
+// much as its conversion: an entry is 16 bytes, key and change together.
+constexpr unsigned longestColourKey = 13;
+
 struct ColourSequenceTable {
-    // Aligned, so that the sixteen bytes of the key are one load.
+    // One aligned load holds the key and its change.
     struct alignas(16) Entry {
-        std::uint64_t head = ~std::uint64_t{0};  // the bytes after "[", "m" included, zero-padded
-        std::uint64_t tail = ~std::uint64_t{0};
+        std::uint8_t key[longestColourKey];  // the bytes after "[", "m" included, zero-padded
         AttributeChange change;
     };
-    static constexpr unsigned indexBits = 13;
-    std::vector<Entry> entries = std::vector<Entry>(std::size_t{1} << indexBits);
+    static_assert(sizeof(Entry) == 16);
+    static constexpr unsigned indexBits = 14;
+    // An empty entry's key is all ones: no key is, as each holds an "m" or is all zero.
+    static constexpr Entry empty{{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, {}};
+    std::vector<Entry> entries = std::vector<Entry>(std::size_t{1} << indexBits, empty);
 };
 
 // The key of the sequence whose "[" is at bracket[-1]; reads 16 bytes from
@@ -38,12 +42,12 @@ struct ColourSequenceTable {
 struct ColourSequenceKey {
     std::uint64_t head = 0;
     std::uint64_t tail = 0;
-    unsigned length = 0;  // bytes after "[" up to and including the first "m"; 0 when over 16
+    unsigned length = 0;  // bytes after "[" up to and including the first "m"; 0 when over 13
 };
 
 // Eight bytes at a time, for processors without SSE2; branch-free, as
 // whether the "m" lies in the first eight bytes or the next is as good as
-// random. Without an "m" the key is all zero.
+// random. Without an "m" in the first 13 bytes the key is all zero.
 inline ColourSequenceKey PlainColourSequenceKey(const std::uint8_t* bracket) {
     const std::uint64_t head = LoadEight(bracket);
     const std::uint64_t tail = LoadEight(bracket + 8);
@@ -57,16 +61,20 @@ inline ColourSequenceKey PlainColourSequenceKey(const std::uint8_t* bracket) {
     key.tail = tail & ThroughFlag(inTail) & tailUsed & any;
     key.length =
         found == 0 ? 0 : static_cast<unsigned>(std::countr_zero(found)) / 8 + 1 + (8 & static_cast<unsigned>(tailUsed));
+    const std::uint64_t fits = std::uint64_t{key.length <= longestColourKey} * ~std::uint64_t{0};
+    key.head &= fits;
+    key.tail &= fits;
+    key.length &= static_cast<unsigned>(fits);
     return key;
 }
 
-// Row n keeps the first n of sixteen bytes; the rows past 16 keep none, for
+// Row n keeps the first n of sixteen bytes; the rows past 13 keep none, for
 // a key whose "m" lies further, up to the furthest a block's letter mask
 // tells.
 struct KeepFirstBytes {
     alignas(16) std::uint8_t rows[97][16] = {};
     constexpr KeepFirstBytes() {
-        for (unsigned n = 0; n <= 16; ++n)
+        for (unsigned n = 0; n <= longestColourKey; ++n)
             for (unsigned i = 0; i < n; ++i) rows[n][i] = 0xFF;
     }
 };
@@ -79,7 +87,7 @@ inline ColourSequenceKey MakeColourSequenceKey(const std::uint8_t* bracket) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bracket));
     const auto letters = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('m'))));
     const unsigned length = static_cast<unsigned>(std::countr_zero(letters | 0x10000u)) + 1;  // 17: none
-    const unsigned kept = length > 16 ? 0 : length;
+    const unsigned kept = length > longestColourKey ? 0 : length;
     const __m128i key = _mm_and_si128(bytes, _mm_load_si128(reinterpret_cast<const __m128i*>(keepFirst.rows[kept])));
     return ColourSequenceKey{static_cast<std::uint64_t>(_mm_cvtsi128_si64(key)),
                              static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(key, key))), kept};
@@ -93,7 +101,8 @@ inline ColourSequenceKey MakeColourSequenceKey(const std::uint8_t* bracket) {
 // for a caller that knows where the "m" is.
 inline ColourSequenceKey ColourSequenceKeyOfLength(const std::uint8_t* bracket, unsigned length) {
     return ColourSequenceKey{LoadEight(bracket) & LoadEight(keepFirst.rows[length]),
-                             LoadEight(bracket + 8) & LoadEight(keepFirst.rows[length] + 8), length > 16 ? 0 : length};
+                             LoadEight(bracket + 8) & LoadEight(keepFirst.rows[length] + 8),
+                             length > longestColourKey ? 0 : length};
 }
 
 // The key's entry among the table's entries. One multiply mixes the two
@@ -107,15 +116,22 @@ inline ColourSequenceTable::Entry& EntryOf(ColourSequenceTable::Entry* entries, 
     return entries[IndexOfFolded(key.head ^ std::rotl(key.tail, 32))];
 }
 
-// Padding is zero and a stored key's "m" is not: equal words mean the same
+// The entry's first 13 bytes, its key, in the words of a key: its last three
+// bytes, the change, are left out of the comparison.
+constexpr std::uint64_t keyBytesOfTail = ~std::uint64_t{0} >> (8 * (16 - longestColourKey));
+
+// Padding is zero and a stored key's "m" is not: equal bytes mean the same
 // bytes up to the same first "m". A key without "m" is all zero and an empty
 // entry all ones, so neither ever matches.
 inline bool Holds(const ColourSequenceTable::Entry& entry, const ColourSequenceKey& key) {
-    return ((entry.head ^ key.head) | (entry.tail ^ key.tail)) == 0;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&entry);
+    return ((LoadEight(bytes) ^ key.head) | ((LoadEight(bytes + 8) ^ key.tail) & keyBytesOfTail)) == 0;
 }
 
 inline void Store(ColourSequenceTable::Entry& entry, const ColourSequenceKey& key, const AttributeChange& change) {
-    entry = {key.head, key.tail, change};
+    for (unsigned i = 0; i < longestColourKey; ++i)
+        entry.key[i] = static_cast<std::uint8_t>((i < 8 ? key.head : key.tail) >> (8 * (i % 8)));
+    entry.change = change;
 }
 
 // The entry that holds the sequence whose "[" is at bracket[-1] and whose
@@ -130,7 +146,7 @@ inline const ColourSequenceTable::Entry* PlainHeldEntry(ColourSequenceTable::Ent
 }
 
 // Sixteen bytes at once: the key stays in one register, folded for the index
-// and compared with the entry's bytes in one go.
+// and compared with the entry's key bytes in one go.
 inline const ColourSequenceTable::Entry* HeldEntry(ColourSequenceTable::Entry* entries, const std::uint8_t* bracket,
                                                    unsigned length) {
 #if defined(__SSE2__)
@@ -141,7 +157,8 @@ inline const ColourSequenceTable::Entry* HeldEntry(ColourSequenceTable::Entry* e
     const ColourSequenceTable::Entry& entry =
         entries[IndexOfFolded(static_cast<std::uint64_t>(_mm_cvtsi128_si64(folded)))];
     const __m128i held = _mm_load_si128(reinterpret_cast<const __m128i*>(&entry));
-    return _mm_movemask_epi8(_mm_cmpeq_epi8(key, held)) == 0xFFFF ? &entry : nullptr;
+    constexpr int keyLanes = (1 << longestColourKey) - 1;
+    return (_mm_movemask_epi8(_mm_cmpeq_epi8(key, held)) & keyLanes) == keyLanes ? &entry : nullptr;
 #else
     return PlainHeldEntry(entries, bracket, length);
 #endif
