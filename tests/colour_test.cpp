@@ -270,7 +270,9 @@ TEST(ColourTranslator, SequencesSharingAnEntryAndTheirFirstBytesAreToldApart) {
         sequence += 'm';
         const std::string padded = sequence + std::string(16, '\0');  // the key is read 16 bytes at a time
         const auto* bracket = reinterpret_cast<const std::uint8_t*>(padded.data()) + 2;
-        const ColourSequenceTable::Entry* entry = &EntryOf(table.entries.data(), MakeColourSequenceKey(bracket));
+        const ColourSequenceKey key = MakeColourSequenceKey(bracket);
+        if (key.length == 0) continue;  // too long for the table
+        const ColourSequenceTable::Entry* entry = &EntryOf(table.entries.data(), key);
         auto [taken, added] = seen.emplace(entry, sequence);
         ColourState a;
         ColourState b;
