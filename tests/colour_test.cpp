@@ -154,6 +154,8 @@ TEST(ColourTranslator, NumbersUpTo255AreParameters) {
     EXPECT_FALSE(HasParameter(std::string_view("\x1b[1m", 3), 1));
     EXPECT_TRUE(HasParameter("\x1b[1;200;3m", 200));
     EXPECT_FALSE(HasParameter("\x1b[256m", 25));
+    EXPECT_FALSE(HasParameter("\x1b[256m", 256));
+    EXPECT_FALSE(HasParameter("\x1b[1m", -1));
     EXPECT_FALSE(HasParameter("\x1b[m", 0));
 }
 
