@@ -19,8 +19,9 @@
 // entry, which a later sequence of the same index takes over: with 16,384
 // entries and some hundreds of different sequences, as art has, one or two
 // lookups in a hundred find another sequence there. Every conversion fills
-// its table first, which for a screen of a few kilobytes costs about as
-// much as its conversion: an entry is 16 bytes, key and change together.
+// its table first, which for a screen of a few kilobytes costs as much as
+// converting it: so an entry is 16 bytes, key and change together, and the
+// table 256 KiB.
 constexpr unsigned longestColourKey = 13;
 
 struct ColourSequenceTable {
