@@ -60,10 +60,12 @@ TEST(OutputWriter, DrainsWholePagesOnlyWhenFull) {
 struct Chunks {
     std::string bytes;
     std::size_t offset = 0;
+    int fills = 0;
 };
 
 std::size_t FillSeven(void* context, std::uint8_t* buffer, std::size_t capacity) {
     auto& chunks = *static_cast<Chunks*>(context);
+    ++chunks.fills;
     const std::size_t count = std::min({capacity, std::size_t{7}, chunks.bytes.size() - chunks.offset});
     std::memcpy(buffer, chunks.bytes.data() + chunks.offset, count);
     chunks.offset += count;
@@ -89,6 +91,22 @@ TEST(InputReader, LendsTheByteReadLastAndTheUnreadRest) {
     EXPECT_EQ(Read(reader, console), 'h');  // the next fill
     lent = LastReadAndUnread(reader);
     EXPECT_EQ(std::string(lent.begin(), lent.end()), "hijklmn");
+}
+
+// Once the source has reported its end it is not asked again: a terminal or
+// a pipe would wait there for more.
+TEST(InputReader, AsksNoMoreOfASourceThatHasEnded) {
+    Chunks chunks{"ab"};
+    InputReader reader = MakeInputReader(ByteSource{&chunks, FillSeven});
+    ProgressConsole console{nullptr, NoMarks};
+    EXPECT_EQ(Read(reader, console), 'a');
+    EXPECT_EQ(Read(reader, console), 'b');
+    EXPECT_TRUE(AtEnd(reader, console));
+    const int fills = chunks.fills;
+    EXPECT_EQ(Read(reader, console), endOfText);
+    EXPECT_TRUE(Exhausted(reader, console));
+    EXPECT_TRUE(AtEnd(reader, console));
+    EXPECT_EQ(chunks.fills, fills);
 }
 
 }  // namespace
