@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <iterator>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "translator/colour_sequence_table.h"
@@ -125,6 +126,36 @@ TEST(ColourSequenceTable, BothWaysOfLookingUpAgree) {
         const unsigned where = key.length == 0 ? 17 + static_cast<unsigned>(round % 80) : key.length;
         ASSERT_EQ(HeldEntry(table.entries.data(), bytes, where), expected) << "round " << round;
         ASSERT_EQ(PlainHeldEntry(table.entries.data(), bytes, where), expected) << "round " << round;
+    }
+}
+
+// A key stored in its entry is held there, and found by the scan's lookup
+// with its change; a key that differs from it in any one bit is not held.
+TEST(ColourSequenceTable, AStoredKeyIsHeldAndNoOtherKeyIs) {
+    ColourSequenceTable table;
+    const std::string parameters = "0;1;37;44;5;3";
+    for (unsigned length = 1; length <= longestColourKey; ++length) {
+        std::uint8_t bytes[16] = {};
+        for (unsigned i = 0; i + 1 < length; ++i) bytes[i] = static_cast<std::uint8_t>(parameters[i]);
+        bytes[length - 1] = 'm';
+        const ColourSequenceKey key = MakeColourSequenceKey(bytes);
+        ASSERT_EQ(key.length, length);
+        ColourSequenceTable::Entry& entry = EntryOf(table.entries.data(), key);
+        const AttributeChange change{0x70, static_cast<std::uint8_t>(length), length % 2 == 0};
+        Store(entry, key, change);
+        EXPECT_TRUE(Holds(entry, key)) << length;
+        for (const ColourSequenceTable::Entry* found :
+             {HeldEntry(table.entries.data(), bytes, length), PlainHeldEntry(table.entries.data(), bytes, length)}) {
+            ASSERT_EQ(found, &entry) << length;
+            EXPECT_EQ(found->change.keep, change.keep);
+            EXPECT_EQ(found->change.set, change.set);
+            EXPECT_EQ(found->change.blocked, change.blocked);
+        }
+        for (unsigned bit = 0; bit < 8 * longestColourKey; ++bit) {
+            ColourSequenceKey other = key;
+            (bit < 64 ? other.head : other.tail) ^= std::uint64_t{1} << (bit % 64);
+            EXPECT_FALSE(Holds(entry, other)) << length << " bit " << bit;
+        }
     }
 }
 
