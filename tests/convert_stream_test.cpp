@@ -150,6 +150,24 @@ TEST(ConversionLoop, ItemsAtEveryPlaceInABlockMatchThePlainModel) {
     }
 }
 
+// A colour sequence whose bytes after its first parameter, and the byte
+// after it, look like a shorter sequence seen before: only its own bytes,
+// from the "[" on, make its key. The plain reference loop judges.
+TEST(ConversionLoop, ASequenceThatEndsLikeAnotherIsNotTakenForIt) {
+    std::string filler;
+    while (filler.size() < 400) filler += "Lorem ipsum dolor sit amet. ";
+    for (const std::string& shorter : {"\x1b[;31m"s, "\x1b[31m"s, "\x1b[1;31m"s}) {
+        for (const std::string& longer : {"\x1b[0;31m"s, "\x1b[5;31m"s, "\x1b[01;31m"s}) {
+            const std::string input =
+                filler + shorter + "a\x1b[1;44mb" + longer + std::string(1, '\0') + "c" + longer + "d" + filler;
+            Converted expected = ReferenceConversion(input);
+            Converted converted = ConvertBytes(input);
+            EXPECT_TRUE(converted.output == expected.output) << shorter.substr(1) << " " << longer.substr(1);
+            EXPECT_EQ(converted.marks, expected.marks);
+        }
+    }
+}
+
 // A source without end, as a device gives it, and a sink that stops the
 // conversion once it holds enough; every drain notes the marks shown so far.
 struct EndlessRun {

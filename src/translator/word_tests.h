@@ -16,10 +16,6 @@ inline std::uint64_t LoadEight(const std::uint8_t* bytes) {
     return word;
 }
 
-// The high bit set in every byte of word that is zero. A borrow can also set
-// it in a byte above a zero byte, never below one, so the lowest flag is exact.
-inline std::uint64_t ZeroBytes(std::uint64_t word) { return (word - everyByte) & ~word & (everyByte << 7); }
-
 // The high bit set in exactly the bytes of word that are zero: no carry
 // crosses from one byte into the next.
 inline std::uint64_t ExactZeroBytes(std::uint64_t word) {
