@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "base/cp437.h"
 #include "program_runner.h"
 #include "sanitized_build.h"
-#include "screen/cp437.h"
 #include "screen/render.h"
 #include "screen/screen.h"
 

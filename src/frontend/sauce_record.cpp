@@ -1,8 +1,8 @@
 #include "frontend/sauce_record.h"
 
-namespace {
+#include "base/control_bytes.h"
 
-constexpr char endOfText = 0x1A;
+namespace {
 
 // Places within the record.
 constexpr std::size_t fileSizeField = 90;  // 4 bytes, little-endian

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "base/attribute.h"
 #include "platform/files.h"
 #include "platform/signals.h"
 #include "platform/terminal_names.h"
@@ -12,9 +13,6 @@
 namespace {
 
 constexpr std::size_t flushThreshold = 64 * 1024;
-
-// ANSI colour digit of each of the eight PC base colours.
-constexpr char ansiDigit[8] = {'0', '4', '2', '6', '1', '5', '3', '7'};
 
 void Append(Console& console, std::string_view text) {
     console.pending.append(text);
@@ -35,7 +33,7 @@ void SetColour(Console& console, int colour) {
     // "25" ends blinking: the PC console sets colour and blink together.
     char sequence[] = "\x1b[25;30m";
     sequence[5] = colour >= 8 ? '9' : '3';
-    sequence[6] = ansiDigit[colour & 7];
+    sequence[6] = AnsiDigitOfPc(colour & 7);
     Append(console, sequence);
 }
 

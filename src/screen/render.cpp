@@ -1,20 +1,18 @@
 #include "screen/render.h"
 
-#include "screen/cp437.h"
+#include "base/attribute.h"
+#include "base/cp437.h"
 
 namespace {
-
-// ANSI colour digit of each PC palette value.
-constexpr char ansiDigit[8] = {'0', '4', '2', '6', '1', '5', '3', '7'};
 
 // The bold bit brightens the foreground; the blink bit brightens the
 // background instead of blinking, as art is usually meant to be seen.
 std::string ColourSequence(std::uint8_t attribute) {
     std::string sequence = "\x1b[0;";
     sequence += (attribute & 0x08) ? "9" : "3";
-    sequence += ansiDigit[attribute & 7];
+    sequence += AnsiDigitOfPc(attribute & 7);
     sequence += (attribute & 0x80) ? ";10" : ";4";
-    sequence += ansiDigit[(attribute >> 4) & 7];
+    sequence += AnsiDigitOfPc((attribute >> 4) & 7);
     sequence += 'm';
     return sequence;
 }

@@ -2,13 +2,12 @@
 
 #include <algorithm>
 
+#include "base/attribute.h"
+#include "base/control_bytes.h"
+
 namespace {
 
-constexpr std::uint8_t escape = 0x1B;
 constexpr std::size_t maxSequence = 1024;
-
-// PC palette value of each ANSI colour offset.
-constexpr std::uint8_t pcColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 void MoveTo(Screen& screen, int row, int column) {
     screen.page.cursorRow = std::clamp(row, 0, pageRows);
@@ -100,11 +99,11 @@ void SelectGraphicRendition(Screen& screen, const std::vector<int>& values) {
         else if (value == 27)
             pen.reverse = false;
         else if (value >= 30 && value <= 37)
-            pen.foreground = pcColour[value - 30];
+            pen.foreground = PcColourOfAnsi(static_cast<unsigned>(value - 30));
         else if (value == 39)
             pen.foreground = 7;
         else if (value >= 40 && value <= 47)
-            pen.background = pcColour[value - 40];
+            pen.background = PcColourOfAnsi(static_cast<unsigned>(value - 40));
         else if (value == 49)
             pen.background = 0;
     }
@@ -189,7 +188,7 @@ void RepeatByte(Screen& screen, std::uint8_t byte, int count) {
 void Ground(Screen& screen, std::uint8_t byte) {
     bool avatar = screen.mode == ScreenMode::Avatar;
     switch (byte) {
-        case 0x1A: screen.state = ParserState::Ended; break;
+        case endOfText: screen.state = ParserState::Ended; break;
         case escape: screen.state = ParserState::Escape; break;
         case '\r': MoveTo(screen, screen.page.cursorRow, 0); break;
         case '\n': NextLine(screen, 1); break;

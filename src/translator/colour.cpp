@@ -3,12 +3,9 @@
 #include <bit>
 #include <cstdint>
 
-namespace {
+#include "base/attribute.h"
 
-// PC palette value of each ANSI colour offset: black red green yellow blue
-// magenta cyan white become black blue green cyan red magenta brown grey.
-// The mapping is its own inverse.
-constexpr unsigned pcColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+namespace {
 
 bool HoldsBlockingParameter(const ParameterSet& found) {
     // Faint, italic, underline, rapid blink, reverse and concealed have no
@@ -33,24 +30,25 @@ AttributeChange ColourChange(const ParameterSet& found) {
     if (found.Has(5)) change.set |= 0x80;
     if (unsigned foregrounds = found.EightFrom(30)) {
         change.keep &= 0xF8;
-        change.set = static_cast<std::uint8_t>((change.set & 0xF8) | pcColour[std::bit_width(foregrounds) - 1]);
+        change.set = static_cast<std::uint8_t>((change.set & 0xF8) | pcColourOrder[std::bit_width(foregrounds) - 1]);
     }
     if (unsigned backgrounds = found.EightFrom(40)) {
         change.keep &= 0x8F;
-        change.set = static_cast<std::uint8_t>((change.set & 0x8F) | pcColour[std::bit_width(backgrounds) - 1] << 4);
+        change.set =
+            static_cast<std::uint8_t>((change.set & 0x8F) | pcColourOrder[std::bit_width(backgrounds) - 1] << 4);
     }
     return change;
 }
 
 ColourState StateOfAttribute(std::uint8_t attribute) {
     return ColourState{(attribute & 0x08) != 0, (attribute & 0x80) != 0,
-                       static_cast<std::uint8_t>(30 + pcColour[attribute & 7]),
-                       static_cast<std::uint8_t>(40 + pcColour[(attribute >> 4) & 7])};
+                       static_cast<std::uint8_t>(30 + pcColourOrder[attribute & 7]),
+                       static_cast<std::uint8_t>(40 + pcColourOrder[(attribute >> 4) & 7])};
 }
 
 std::uint8_t AttributeByte(const ColourState& state) {
-    return static_cast<std::uint8_t>((state.blink ? 0x80u : 0u) | pcColour[(state.background - 40) & 7] << 4 |
-                                     (state.bold ? 0x08u : 0u) | pcColour[(state.foreground - 30) & 7]);
+    return static_cast<std::uint8_t>((state.blink ? 0x80u : 0u) | pcColourOrder[(state.background - 40) & 7] << 4 |
+                                     (state.bold ? 0x08u : 0u) | pcColourOrder[(state.foreground - 30) & 7]);
 }
 
 bool HasParameter(std::string_view sequence, int n) {

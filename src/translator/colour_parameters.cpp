@@ -1,8 +1,8 @@
 #include "translator/colour_parameters.h"
 
-namespace {
+#include "base/control_bytes.h"
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+namespace {
 
 // The field's digits as a parameter, when they are one: one to three digits
 // with no leading zero (or the single digit 0), worth at most 255.

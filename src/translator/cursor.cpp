@@ -1,10 +1,9 @@
 #include "translator/cursor.h"
 
+#include "base/control_bytes.h"
 #include "translator/colour.h"
 
 namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Reads an optional decimal number at position; empty and zero mean 1.
 // Leading zeros are allowed. False when the value is above 255.

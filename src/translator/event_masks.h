@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "base/control_bytes.h"
 #include "translator/word_tests.h"
 
 #if defined(__SSE2__)
@@ -31,7 +32,7 @@ inline EventMasks PlainEventMasks(const std::uint8_t* p) {
         const std::uint64_t b = LoadEight(p + i + 1);
         const std::uint64_t c = LoadEight(p + i + 2);
         const std::uint64_t d = LoadEight(p + i + 3);
-        const std::uint64_t escapeOrEnd = ExactZeroBytes((a | everyByte) ^ (everyByte * 0x1B));
+        const std::uint64_t escapeOrEnd = ExactZeroBytes((a | everyByte) ^ (everyByte * escape));
         const std::uint64_t fourEqual = ExactZeroBytes((a ^ b) | (b ^ c) | (c ^ d));
         masks.events |= std::uint64_t{GatherFlags(escapeOrEnd | fourEqual)} << i;
         masks.letters |= std::uint64_t{GatherFlags(ExactZeroBytes(a ^ (everyByte * 'm')))} << i;
@@ -46,7 +47,7 @@ inline EventMasks PlainEventMasks(const std::uint8_t* p) {
 inline EventMasks MakeEventMasks(const std::uint8_t* p) {
 #if defined(__SSE2__)
     const __m128i lowBit = _mm_set1_epi8(1);
-    const __m128i escape = _mm_set1_epi8(0x1B);
+    const __m128i escapes = _mm_set1_epi8(static_cast<char>(escape));
     const __m128i letter = _mm_set1_epi8('m');
     EventMasks masks{0, 0, 0};
     for (unsigned i = 0; i < 64; i += 16) {
@@ -54,7 +55,7 @@ inline EventMasks MakeEventMasks(const std::uint8_t* p) {
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
         const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 2));
         const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 3));
-        const __m128i escapeOrEnd = _mm_cmpeq_epi8(_mm_or_si128(a, lowBit), escape);
+        const __m128i escapeOrEnd = _mm_cmpeq_epi8(_mm_or_si128(a, lowBit), escapes);
         const __m128i fourEqual =
             _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi8(a, b), _mm_cmpeq_epi8(b, c)), _mm_cmpeq_epi8(c, d));
         const auto bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(escapeOrEnd, fourEqual)));

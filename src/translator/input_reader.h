@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "base/control_bytes.h"
 #include "translator/progress_console.h"
 
 // Where the reader's bytes come from: a file, memory, a test's chunks.
@@ -24,8 +25,6 @@ struct InputReader {
     std::size_t length = 0;
     bool exhausted = false;  // the source has reported its physical end
 };
-
-constexpr std::uint8_t endOfText = 0x1A;
 
 InputReader MakeInputReader(ByteSource source);
 // True when the next unread byte is 0x1A or no unread byte remains.

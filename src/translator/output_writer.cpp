@@ -19,14 +19,14 @@ OutputWriter MakeOutputWriter(ByteSink sink) {
 void FlushWriter(OutputWriter& writer, ProgressConsole& console) {
     if (writer.length == 0) return;
     FlushMarks(console);
-    writer.sink.drain(writer.sink.context, writer.buffer.data(), writer.length);
+    writer.sink.write(writer.sink.context, writer.buffer.data(), writer.length);
     writer.length = 0;
 }
 
 void DrainFullWriter(OutputWriter& writer, ProgressConsole& console) {
     const std::size_t whole = writer.length / pageSize * pageSize;
     FlushMarks(console);
-    writer.sink.drain(writer.sink.context, writer.buffer.data(), whole);
+    writer.sink.write(writer.sink.context, writer.buffer.data(), whole);
     writer.length -= whole;
     std::memmove(writer.buffer.data(), writer.buffer.data() + whole, writer.length);
 }

@@ -6,13 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/byte_sink.h"
 #include "translator/progress_console.h"
-
-// Where the writer's bytes go: a file, memory, a checksum.
-struct ByteSink {
-    void* context;
-    void (*drain)(void* context, const std::uint8_t* data, std::size_t size);
-};
 
 // Collects the destination's bytes and hands them to the sink in large
 // blocks; the console's pending marks go out before each drain.

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-constexpr std::uint8_t escape = 0x1B;
+#include "base/control_bytes.h"
 
 // The longest escape sequence collected whole, ESC included.
 constexpr std::size_t longestSequence = 255;
