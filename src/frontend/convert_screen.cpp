@@ -9,7 +9,7 @@
 #include "frontend/sauce_file.h"
 #include "frontend/source_text.h"
 #include "platform/fatal_error.h"
-#include "screen/page_encoder.h"
+#include "writers/avatar_page.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ SauceRecord DrawSource(SourceFile& source, Screen& screen, Console& console) {
     SourceText text{source, console, sauce.textLength};
     std::array<std::uint8_t, 65536> buffer;
     // Past a 0x1A nothing is drawn, and past the page's last row the art is refused.
-    while (screen.state != ParserState::Ended && !screen.page.droppedBelow) {
+    while (!TextEnded(screen) && !WentPastPage(screen)) {
         std::size_t count = ReadSourceText(text, buffer.data(), buffer.size());
         if (count == 0) break;
         DrawBytes(screen, std::string_view(reinterpret_cast<const char*>(buffer.data()), count));
@@ -50,7 +50,7 @@ void WriteScreenFile(SourceFile& source, const Screen& screen, const SauceRecord
         RefuseSameFile(console);
     DestinationContext context{destination, console};
     std::size_t written =
-        EncodePage(screen.page, PenAttribute(screen.pen), CodeSink{&context, WriteToDestination, MarksOnConsole});
+        EncodePage(screen, ByteSink{&context, WriteToDestination}, MarkSink{&context, MarksOnConsole});
     // The page may end in a code whose last byte is 0x1A, which ends nothing:
     // the record always stands after a 0x1A of its own.
     WriteSauceTrailer(destination, sauce, WrittenText{written, 0}, console);

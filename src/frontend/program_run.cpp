@@ -88,7 +88,7 @@ int RunProgram(const std::vector<std::string>& arguments, Console& console) {
     if (options.screen) {
         Screen screen = MakeScreen(ScreenMode::Ansi);
         SauceRecord sauce = DrawSource(source, screen, console);
-        if (screen.page.droppedBelow) {
+        if (WentPastPage(screen)) {
             ShowError(console, artTooTallError);
             return userErrorStatus;
         }

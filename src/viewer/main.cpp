@@ -11,8 +11,8 @@
 
 #include "platform/files.h"
 #include "platform/terminal_names.h"
-#include "screen/render.h"
 #include "screen/screen.h"
+#include "writers/terminal_view.h"
 
 namespace {
 
