@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "base/control_bytes.h"
 
@@ -50,12 +51,33 @@ void CollectSequenceByte(Parser& parser, std::uint8_t byte) {
     }
 }
 
+// Every control byte of either dialect is below 20: eight bytes at a time
+// are passed over while none is, and looked at one by one where one is.
+bool HasByteBelowSpace(std::uint64_t word) {
+    constexpr std::uint64_t ones = 0x0101010101010101ull;
+    return ((word - ones * 0x20) & ~word & ones * 0x80) != 0;
+}
+
+std::size_t GlyphsEnd(std::string_view bytes, std::size_t at, const ByteSet& controls) {
+    for (;;) {
+        while (at + 8 <= bytes.size()) {
+            std::uint64_t word;
+            std::memcpy(&word, bytes.data() + at, sizeof word);
+            if (HasByteBelowSpace(word)) break;
+            at += 8;
+        }
+        std::size_t stop = std::min(bytes.size(), at + 8);
+        for (; at < stop; ++at)
+            if (controls[static_cast<std::uint8_t>(bytes[at])]) return at;
+        if (at == bytes.size()) return at;
+    }
+}
+
 Event Ground(Parser& parser, ScreenMode dialect, std::string_view bytes, std::size_t& at) {
     auto byte = static_cast<std::uint8_t>(bytes[at]);
     const ByteSet& controls = dialect == ScreenMode::Avatar ? avatarControls : ansiControls;
     if (!controls[byte]) {
-        std::size_t end = at + 1;
-        while (end < bytes.size() && !controls[static_cast<std::uint8_t>(bytes[end])]) ++end;
+        std::size_t end = GlyphsEnd(bytes, at + 1, controls);
         Event event{EventKind::Glyphs, bytes.substr(at, end - at), 0, 0};
         at = end;
         return event;
@@ -86,19 +108,20 @@ Event Step(Parser& parser, ScreenMode dialect, std::string_view bytes, std::size
             StartSequence(parser);
             return {};
         case ParserState::ControlSequence:
+            // The parameters in one go: art is mostly colour sequences.
+            for (; at < bytes.size(); ++at) {
+                byte = static_cast<std::uint8_t>(bytes[at]);
+                if (byte < 0x20 || byte > 0x3F) break;
+                CollectSequenceByte(parser, byte);
+            }
+            if (at == bytes.size()) return {};
+            parser.state = ParserState::Ground;
             if (byte >= 0x40 && byte <= 0x7E) {
                 ++at;
                 parser.sequence.final = byte;
-                parser.state = ParserState::Ground;
                 return Of(EventKind::Sequence);
             }
-            if (byte >= 0x20 && byte <= 0x3F) {
-                ++at;
-                CollectSequenceByte(parser, byte);
-                return {};
-            }
-            parser.state = ParserState::Ground;  // broken off: the byte is read afresh
-            return Ground(parser, dialect, bytes, at);
+            return Ground(parser, dialect, bytes, at);  // broken off: the byte is read afresh
         case ParserState::AvatarCommand:
             ++at;
             parser.state = ParserState::Ground;
