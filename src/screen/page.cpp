@@ -84,7 +84,10 @@ void FillCells(Page& page, int row, int from, int to, Cell cell) {
     std::fill(cells.begin() + from, cells.begin() + to, cell);
 }
 
-void WriteGlyphs(Page& page, int row, int column, const std::uint8_t* glyphs, int count, std::uint8_t attribute) {
+// Kept out of line: inlined into the drawing loop, the attribute is spilled
+// and read back wider than it was stored, a stall on every run of glyphs.
+[[gnu::noinline]] void WriteGlyphs(Page& page, int row, int column, const std::uint8_t* glyphs, int count,
+                                   std::uint8_t attribute) {
     if (count <= 0) return;
     if (row >= pageRows) {
         page.droppedBelow = true;

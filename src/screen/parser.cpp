@@ -27,7 +27,14 @@ constexpr ByteSet ControlsOf(ScreenMode dialect) {
 constexpr ByteSet ansiControls = ControlsOf(ScreenMode::Ansi);
 constexpr ByteSet avatarControls = ControlsOf(ScreenMode::Avatar);
 
-Event Of(EventKind kind, std::uint8_t first = 0, std::uint8_t second = 0) { return Event{kind, {}, first, second}; }
+// Sets the event's fields one by one: a whole struct stored and loaded at
+// once stalls on a load wider than the stores before it.
+bool Emit(Event& event, EventKind kind, std::uint8_t first = 0, std::uint8_t second = 0) {
+    event.kind = kind;
+    event.first = first;
+    event.second = second;
+    return true;
+}
 
 void StartSequence(Parser& parser) {
     parser.sequence.leader = 0;
@@ -37,18 +44,31 @@ void StartSequence(Parser& parser) {
     parser.state = ParserState::ControlSequence;
 }
 
-void CollectSequenceByte(Parser& parser, std::uint8_t byte) {
+// Parameter and intermediate bytes up to the next other byte, the field
+// being read kept in a register: art is mostly colour sequences. Returns
+// whether such a byte came before the bytes ended.
+bool CollectParameters(Parser& parser, std::string_view bytes, std::size_t& at) {
     ControlSequence& sequence = parser.sequence;
-    if (byte <= 0x2F && sequence.intermediate == 0) sequence.intermediate = byte;
-    if (parser.collected == maxSequence) return;
-    if (parser.collected == 0 && byte >= 0x3C) sequence.leader = byte;
-    ++parser.collected;
-    if (byte == ';') {
-        sequence.parameters.push_back(-1);
-    } else if (IsDigit(static_cast<char>(byte))) {
-        int& value = sequence.parameters.back();
-        value = std::min(9999, (value < 0 ? 0 : value) * 10 + (byte - '0'));
+    int value = sequence.parameters.back();
+    std::size_t collected = parser.collected;
+    for (; at < bytes.size(); ++at) {
+        auto byte = static_cast<std::uint8_t>(bytes[at]);
+        if (byte < 0x20 || byte > 0x3F) break;
+        if (byte <= 0x2F && sequence.intermediate == 0) sequence.intermediate = byte;
+        if (collected == maxSequence) continue;
+        if (collected == 0 && byte >= 0x3C) sequence.leader = byte;
+        ++collected;
+        if (byte == ';') {
+            sequence.parameters.back() = value;
+            sequence.parameters.push_back(-1);
+            value = -1;
+        } else if (IsDigit(static_cast<char>(byte))) {
+            value = std::min(9999, std::max(value, 0) * 10 + (byte - '0'));
+        }
     }
+    sequence.parameters.back() = value;
+    parser.collected = collected;
+    return at < bytes.size();
 }
 
 // Every control byte of either dialect is below 20: eight bytes at a time
@@ -73,95 +93,89 @@ std::size_t GlyphsEnd(std::string_view bytes, std::size_t at, const ByteSet& con
     }
 }
 
-Event Ground(Parser& parser, ScreenMode dialect, std::string_view bytes, std::size_t& at) {
+bool Ground(Parser& parser, ScreenMode dialect, std::string_view bytes, std::size_t& at, Event& event) {
     auto byte = static_cast<std::uint8_t>(bytes[at]);
     const ByteSet& controls = dialect == ScreenMode::Avatar ? avatarControls : ansiControls;
     if (!controls[byte]) {
         std::size_t end = GlyphsEnd(bytes, at + 1, controls);
-        Event event{EventKind::Glyphs, bytes.substr(at, end - at), 0, 0};
+        event.kind = EventKind::Glyphs;
+        event.glyphs = std::string_view(bytes.data() + at, end - at);
         at = end;
-        return event;
+        return true;
     }
     ++at;
     switch (byte) {
-        case endOfText: parser.state = ParserState::Ended; return Of(EventKind::End);
-        case escape: parser.state = ParserState::Escape; return {};
-        case '\r': return Of(EventKind::CarriageReturn);
-        case '\n': return Of(EventKind::LineFeed);
-        case '\b': return Of(EventKind::Backspace);
-        case avatarClear: return Of(EventKind::AvatarClear);
-        case avatarCommand: parser.state = ParserState::AvatarCommand; return {};
-        default: parser.state = ParserState::RepeatCharacter; return {};
+        case endOfText: parser.state = ParserState::Ended; return Emit(event, EventKind::End);
+        case escape: parser.state = ParserState::Escape; return false;
+        case '\r': return Emit(event, EventKind::CarriageReturn);
+        case '\n': return Emit(event, EventKind::LineFeed);
+        case '\b': return Emit(event, EventKind::Backspace);
+        case avatarClear: return Emit(event, EventKind::AvatarClear);
+        case avatarCommand: parser.state = ParserState::AvatarCommand; return false;
+        default: parser.state = ParserState::RepeatCharacter; return false;
     }
 }
 
-// One step: an event, or none when the byte read only moved the parser on.
-Event Step(Parser& parser, ScreenMode dialect, std::string_view bytes, std::size_t& at) {
+// One step: whether it read an event, or only moved the parser on.
+bool Step(Parser& parser, ScreenMode dialect, std::string_view bytes, std::size_t& at, Event& event) {
     auto byte = static_cast<std::uint8_t>(bytes[at]);
     switch (parser.state) {
-        case ParserState::Ground: return Ground(parser, dialect, bytes, at);
+        case ParserState::Ground: return Ground(parser, dialect, bytes, at, event);
         case ParserState::Escape:
             // A lone ESC draws nothing; the byte after it is taken as it is.
             parser.state = ParserState::Ground;
-            if (byte != '[') return Ground(parser, dialect, bytes, at);
+            if (byte != '[') return Ground(parser, dialect, bytes, at, event);
             ++at;
             StartSequence(parser);
-            return {};
+            return false;
         case ParserState::ControlSequence:
-            // The parameters in one go: art is mostly colour sequences.
-            for (; at < bytes.size(); ++at) {
-                byte = static_cast<std::uint8_t>(bytes[at]);
-                if (byte < 0x20 || byte > 0x3F) break;
-                CollectSequenceByte(parser, byte);
-            }
-            if (at == bytes.size()) return {};
+            if (!CollectParameters(parser, bytes, at)) return false;
+            byte = static_cast<std::uint8_t>(bytes[at]);
             parser.state = ParserState::Ground;
             if (byte >= 0x40 && byte <= 0x7E) {
                 ++at;
                 parser.sequence.final = byte;
-                return Of(EventKind::Sequence);
+                return Emit(event, EventKind::Sequence);
             }
-            return Ground(parser, dialect, bytes, at);  // broken off: the byte is read afresh
+            return Ground(parser, dialect, bytes, at, event);  // broken off: the byte is read afresh
         case ParserState::AvatarCommand:
             ++at;
             parser.state = ParserState::Ground;
             if (byte == avatarSetAttribute) parser.state = ParserState::AvatarAttribute;
             if (byte == avatarPosition) parser.state = ParserState::AvatarRow;
-            if (parser.state != ParserState::Ground) return {};
-            return Of(EventKind::AvatarCommand, byte);
+            if (parser.state != ParserState::Ground) return false;
+            return Emit(event, EventKind::AvatarCommand, byte);
         case ParserState::AvatarAttribute:
             ++at;
             parser.state = ParserState::Ground;
-            return Of(EventKind::AvatarAttribute, byte);
+            return Emit(event, EventKind::AvatarAttribute, byte);
         case ParserState::AvatarRow:
             ++at;
             parser.pending = byte;
             parser.state = ParserState::AvatarColumn;
-            return {};
+            return false;
         case ParserState::AvatarColumn:
             ++at;
             parser.state = ParserState::Ground;
-            return Of(EventKind::AvatarPosition, parser.pending, byte);
+            return Emit(event, EventKind::AvatarPosition, parser.pending, byte);
         case ParserState::RepeatCharacter:
             ++at;
             parser.pending = byte;
             parser.state = ParserState::RepeatCount;
-            return {};
+            return false;
         case ParserState::RepeatCount:
             ++at;
             parser.state = ParserState::Ground;
-            return Of(EventKind::Repeat, parser.pending, byte);
-        case ParserState::Ended: at = bytes.size(); return {};
+            return Emit(event, EventKind::Repeat, parser.pending, byte);
+        case ParserState::Ended: at = bytes.size(); return false;
     }
-    return {};
+    return false;
 }
 
 }  // namespace
 
-Event ReadEvent(Parser& parser, ScreenMode dialect, std::string_view bytes, std::size_t& at) {
-    while (at < bytes.size()) {
-        Event event = Step(parser, dialect, bytes, at);
-        if (event.kind != EventKind::None) return event;
-    }
-    return {};
+bool ReadEvent(Parser& parser, ScreenMode dialect, std::string_view bytes, std::size_t& at, Event& event) {
+    while (at < bytes.size())
+        if (Step(parser, dialect, bytes, at, event)) return true;
+    return false;
 }

@@ -41,7 +41,6 @@ struct Parser {
 };
 
 enum class EventKind {
-    None,  // the bytes ended, or inside a code
     Glyphs,
     CarriageReturn,
     LineFeed,
@@ -56,11 +55,12 @@ enum class EventKind {
 };
 
 struct Event {
-    EventKind kind = EventKind::None;
+    EventKind kind = EventKind::End;
     std::string_view glyphs;
     std::uint8_t first = 0;   // the command, attribute, row, or repeated byte
     std::uint8_t second = 0;  // the column, or the repeat count
 };
 
-// Reads the next event from bytes[at...] and moves `at` past it.
-Event ReadEvent(Parser& parser, ScreenMode dialect, std::string_view bytes, std::size_t& at);
+// Reads the next event from bytes[at...] and moves `at` past it; false when
+// the bytes end first, perhaps inside a code.
+bool ReadEvent(Parser& parser, ScreenMode dialect, std::string_view bytes, std::size_t& at, Event& event);

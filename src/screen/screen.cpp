@@ -10,10 +10,9 @@ Screen MakeScreen(ScreenMode mode, LineWrap wrap) {
 
 void DrawBytes(Screen& screen, std::string_view bytes) {
     std::size_t at = 0;
-    while (at < bytes.size()) {
-        Event event = ReadEvent(screen.parser, screen.reading.dialect, bytes, at);
+    Event event;
+    while (ReadEvent(screen.parser, screen.reading.dialect, bytes, at, event))
         ApplyEvent(screen.terminal, screen.page, screen.reading, event, screen.parser.sequence);
-    }
 }
 
 bool TextEnded(const Screen& screen) { return screen.parser.state == ParserState::Ended; }

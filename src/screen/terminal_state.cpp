@@ -219,7 +219,6 @@ void ApplyEvent(TerminalState& state, Page& page, const Reading& reading, const 
         case EventKind::AvatarAttribute: SetAttribute(t, event.first); break;
         case EventKind::AvatarPosition: MoveTo(t, event.first - 1, event.second - 1); break;
         case EventKind::Repeat: RepeatByte(t, event.first, event.second); break;
-        case EventKind::None:
         case EventKind::End: break;
     }
 }
