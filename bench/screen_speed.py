@@ -1,45 +1,20 @@
 #!/usr/bin/env python3
 """Whole-process time of `kelvoran --screen` against the default engine on the
 same input, measured side by side in one run (interleaved rounds, medians):
-32 MiB of printable art lines with a clear every 9,000 lines, and the real art
-of a folder (each screen's text after a clear) repeated to 32 MiB.
-Usage: screen_speed.py KELVORAN [CORPUS] [ROUNDS]"""
+32 MiB of printable art lines with a clear every 9,000 lines (artgen
+cleared-lines) and a file of real art repeated with clears (real_art.py
+--clears). Usage: screen_speed.py BUILD REAL_ART_WITH_CLEARS [ROUNDS]"""
 import os
-import random
 import statistics
 import subprocess
 import sys
 import tempfile
 import time
 
-kelvoran = os.path.abspath(sys.argv[1])
-corpus = sys.argv[2] if len(sys.argv) > 2 else os.path.join(os.path.dirname(__file__), "..", "..", "shared", "corpus")
+build, real_art = sys.argv[1], os.path.abspath(sys.argv[2])
 rounds = int(sys.argv[3]) if len(sys.argv) > 3 else 11
-size = 32 << 20
-
-
-def printable_lines():
-    pick = random.Random(9000)
-    glyphs = bytes(range(0x20, 0x7F)) + bytes([0xB0, 0xB1, 0xB2, 0xDB, 0xDC, 0xDF, 0xC4, 0xCD, 0xB3, 0xBA])
-    lines = [bytes(pick.choice(glyphs) for _ in range(pick.randint(20, 79))) + b"\r\n" for _ in range(1000)]
-    out = bytearray()
-    count = 0
-    while len(out) < size:
-        if count % 9000 == 0:
-            out += b"\x1b[2J"
-        out += lines[pick.randrange(len(lines))]
-        count += 1
-    return bytes(out[:size])
-
-
-def real_art():
-    texts = []
-    for name in sorted(os.listdir(corpus)):
-        if name.lower().endswith(".ans"):
-            with open(os.path.join(corpus, name), "rb") as screen:
-                texts.append(b"\x1b[2J" + screen.read().split(b"\x1a", 1)[0])
-    one_pass = b"".join(texts)
-    return (one_pass * (size // len(one_pass) + 1))[:size]
+kelvoran = os.path.abspath(os.path.join(build, "kelvoran"))
+artgen = os.path.abspath(os.path.join(build, "bench", "artgen"))
 
 
 def timed(command, cwd):
@@ -49,18 +24,20 @@ def timed(command, cwd):
 
 
 with tempfile.TemporaryDirectory(dir=os.environ.get("TMPDIR", "/tmp")) as work:
-    inputs = {"printable lines": printable_lines(), "real art": real_art()}
-    for index, data in enumerate(inputs.values()):
-        with open(os.path.join(work, f"in{index}.ans"), "wb") as out:
-            out.write(data)
+    with open(os.path.join(work, "lines.ans"), "wb") as out:
+        subprocess.run([artgen, "cleared-lines", str(32 << 20)], stdout=out, check=True)
+    os.symlink(real_art, os.path.join(work, "real.ans"))
+    inputs = {"printable lines": "lines.ans", f"real art ({os.path.getsize(real_art) >> 20} MiB)": "real.ans"}
+    for source in inputs.values():  # warm the page cache; a page too tall would fail here
+        timed([kelvoran, "--screen", source, "screen.avt"], work)
     runs = {(name, engine): [] for name in inputs for engine in ("default", "--screen")}
     for _ in range(rounds):  # interleaved, so that a noisy moment hits both engines alike
-        for index, name in enumerate(inputs):
-            source = f"in{index}.ans"
+        for name, source in inputs.items():
             runs[(name, "default")].append(timed([kelvoran, source, "default.avt"], work))
             runs[(name, "--screen")].append(timed([kelvoran, "--screen", source, "screen.avt"], work))
-    print(f"whole process on 32 MiB, median of {rounds} interleaved rounds:")
+    print(f"whole process, median of {rounds} interleaved rounds:")
     for name in inputs:
         default = statistics.median(runs[(name, "default")])
         screen = statistics.median(runs[(name, "--screen")])
-        print(f"  {name:16} default {default:6.3f} s, --screen {screen:6.3f} s, --screen / default = {screen / default:.2f}")
+        print(f"  {name:18} default {default:6.3f} s, --screen {screen:6.3f} s, "
+              f"--screen / default = {screen / default:.2f}")
