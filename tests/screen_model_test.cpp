@@ -219,6 +219,49 @@ TEST(ScreenModel, DeferredWrapWaitsForTheNextGlyph) {
     EXPECT_EQ(screen.terminal.cursorColumn, 3);
 }
 
+// The parser keeps its place between reads: art drawn in pieces, cut
+// anywhere (inside a sequence, an AVATAR code, a run of glyphs), draws what
+// it draws in one piece.
+TEST(ScreenModel, ArtCutIntoPiecesDrawsAsWhole) {
+    const std::vector<std::string> tokens = {
+        "\x1b[",    "1;",   "33",   ";44",          "m",        "H",        "J",
+        "K",        "A",    "C",    "2 ",           "?",        ">",        "s",
+        "u",        "\r\n", "\b",   "\x1b",         "\x16\x01", "\x16\x08", "\x16\x07",
+        "\x16\x03", "\x19", "\x0c", "\xdb\xdb\xb1", "Hello, ",  "x"};
+    std::mt19937 random(19);
+    for (int trial = 0; trial < 400; ++trial) {
+        std::string art;
+        for (int i = 0; i < 60; ++i) art += tokens[random() % tokens.size()];
+        if (trial % 4 == 0)
+            art +=
+                "\x1a"
+                "after the end";
+        for (ScreenMode mode : {ScreenMode::Ansi, ScreenMode::Avatar}) {
+            Screen whole = MakeScreen(mode);
+            DrawBytes(whole, art);
+            Screen pieces = MakeScreen(mode);
+            for (std::size_t at = 0; at < art.size();) {
+                std::size_t length = std::min<std::size_t>(art.size() - at, random() % 5);
+                DrawBytes(pieces, std::string_view(art).substr(at, length));
+                at += length;
+            }
+            std::string label = "trial " + std::to_string(trial) + (mode == ScreenMode::Avatar ? " avatar" : " ansi");
+            ASSERT_EQ(UsedRows(pieces), UsedRows(whole)) << label;
+            for (int row = 0; row < UsedRows(whole); ++row)
+                for (int column = 0; column < screenColumns; ++column)
+                    ASSERT_EQ(CellAt(pieces, row, column), CellAt(whole, row, column)) << label;
+            EXPECT_EQ(pieces.terminal.cursorRow, whole.terminal.cursorRow) << label;
+            EXPECT_EQ(pieces.terminal.cursorColumn, whole.terminal.cursorColumn) << label;
+            EXPECT_EQ(PenAttribute(pieces.terminal.pen), PenAttribute(whole.terminal.pen)) << label;
+            EXPECT_EQ(TextEnded(pieces), TextEnded(whole)) << label;
+            // In AVATAR art the 0x1A may stand as an operand of a code.
+            if (mode == ScreenMode::Ansi) {
+                EXPECT_EQ(TextEnded(whole), trial % 4 == 0) << label;
+            }
+        }
+    }
+}
+
 // Hostile inputs: counters stay in range, the page stays at most pageRows
 // rows, and the work done stays proportional to the input.
 TEST(ScreenModel, HostileInputsStayBounded) {
