@@ -45,8 +45,8 @@ void StartSequence(Parser& parser) {
 }
 
 // Parameter and intermediate bytes up to the next other byte, the field
-// being read kept in a register: art is mostly colour sequences. Returns
-// whether such a byte came before the bytes ended.
+// being read kept in a register: art is mostly colour sequences. False when
+// the bytes end first.
 bool CollectParameters(Parser& parser, std::string_view bytes, std::size_t& at) {
     ControlSequence& sequence = parser.sequence;
     int value = sequence.parameters.back();

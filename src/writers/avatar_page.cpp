@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "base/attribute.h"
 #include "base/control_bytes.h"
 #include "writers/page_walk.h"
 
@@ -10,6 +11,8 @@ namespace {
 constexpr int minimumRun = 4;
 constexpr int longestRun = 255;
 constexpr int unknownAttribute = -1;
+// What a blank shows of its attribute.
+constexpr int lookBits = blinkBit | backgroundBits;
 
 // Glyphs that are codes or the end of the text when written raw: a reader
 // draws a repeated byte as its glyph.
@@ -65,11 +68,11 @@ void PutRepeat(Encoder& encoder, std::uint8_t glyph, int count) {
 // fit; otherwise it takes the next cell's attribute when that fits too, so
 // that one code serves both.
 std::uint8_t BlankAttribute(const Encoder& encoder, const Cell& blank, int next) {
-    int look = blank.attribute & 0xF0;
-    if (encoder.attribute != unknownAttribute && (encoder.attribute & 0xF0) == look)
+    int look = blank.attribute & lookBits;
+    if (encoder.attribute != unknownAttribute && (encoder.attribute & lookBits) == look)
         return static_cast<std::uint8_t>(encoder.attribute);
-    if (next != unknownAttribute && (next & 0xF0) == look) return static_cast<std::uint8_t>(next);
-    int foreground = encoder.attribute == unknownAttribute ? 0x07 : encoder.attribute & 0x0F;
+    if (next != unknownAttribute && (next & lookBits) == look) return static_cast<std::uint8_t>(next);
+    int foreground = encoder.attribute == unknownAttribute ? defaultAttribute : encoder.attribute & 0x0F;
     return static_cast<std::uint8_t>(look | foreground);
 }
 
@@ -101,7 +104,7 @@ void Spell(void* context, const Step& step) {
     Encoder& encoder = *static_cast<Encoder*>(context);
     switch (step.kind) {
         case StepKind::Clear:
-            if ((step.attribute & 0xF0) != 0) PutAttribute(encoder, step.attribute);
+            if ((step.attribute & lookBits) != 0) PutAttribute(encoder, step.attribute);
             Put(encoder, avatarClear);
             encoder.attribute = unknownAttribute;  // an AVATAR/0 clear sets its own
             break;
