@@ -198,7 +198,7 @@ def CompareInput(old, new, case, name, data):
 
     def Both(kind, program, args, files, stdin=None):
         a, b = Run(old, program, args, files, stdin), Run(new, program, args, files, stdin)
-        results.append((kind, "%s: %s %s" % (case, program, " ".join(args)), Difference(a, b)))
+        results.append((kind, "%s: %s" % (case, " ".join([program] + args)), Difference(a, b)))
         return a, b
 
     if not IsAvatar(name):
@@ -209,7 +209,7 @@ def CompareInput(old, new, case, name, data):
                     shown = key[5:]
                     side["view " + shown] = Run(build, "kelvoran-view", [shown], {shown: side[key]}, None)
             for key in sorted(k for k in set(a) | set(b) if k.startswith("view ")):
-                results.append(("kelvoran-view on conversions", "%s: kelvoran %s then %s" % (case, " ".join(args), key),
+                results.append(("kelvoran-view on conversions", "%s: %s then %s" % (case, " ".join(["kelvoran"] + args), key),
                                 Difference(a.get(key, {}), b.get(key, {}))))
     Both("kelvoran-view", "kelvoran-view", [name], {name: data})
     if case.startswith("generated/"):
@@ -239,7 +239,7 @@ def main():
 
     def Error(c):
         case, program, args, files, stdin = c
-        return [("error cases", "%s: %s %s" % (case, program, " ".join(args)),
+        return [("error cases", "%s: %s" % (case, " ".join([program] + args)),
                  Difference(Run(old, program, args, files, stdin), Run(new, program, args, files, stdin)))]
 
     with concurrent.futures.ThreadPoolExecutor(a.jobs) as ex:
