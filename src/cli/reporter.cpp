@@ -19,14 +19,9 @@ const char* DosText(Refusal refusal) {
     return "";
 }
 
+// The converter's refusals come in its DOS texts alone so far.
 const char* UnixReason(Refusal refusal) {
-    switch (refusal) {
-        case Refusal::SameFile: return "would overwrite its source";
-        case Refusal::OpenSource: return "cannot be opened";
-        case Refusal::AnsiDestination: return "destination is an ANSI file";
-        case Refusal::ArtTooTall: return "art too tall for the page";
-    }
-    return "";
+    return refusal == Refusal::ArtTooTall ? "art too tall for the page" : DosText(refusal);
 }
 
 void UnixMessage(Reporter& reporter, std::string_view name, std::string_view reason) {
