@@ -1,0 +1,52 @@
+#include "pictures/cell_grid.h"
+
+#include <ansilove.h>
+
+#include <cstdint>
+
+#include "base/attribute.h"
+
+void AppendPageRow(CellGrid& grid, const Page& page, int row, bool iceColours) {
+    ScreenRow cells = PageRow(page, row);
+    for (const Cell& cell : cells) {
+        std::uint8_t attribute = iceColours ? cell.attribute : static_cast<std::uint8_t>(cell.attribute & ~blinkBit);
+        grid.bytes.push_back(static_cast<char>(cell.character));
+        grid.bytes.push_back(static_cast<char>(attribute));
+    }
+}
+
+void AppendBlanks(CellGrid& grid, int count) {
+    for (int i = 0; i < count; ++i) grid.bytes.append({' ', '\0'});
+}
+
+std::string PictureOptionsError(const PictureOptions& options, int rows) {
+    if (options.fontWidth != 8 && options.fontWidth != 9) return "The font width must be 8 or 9";
+    if (options.scale < 1 || options.scale > largestScale) return "The scale must be 1 to 8";
+    if (rows < 1 || rows > pageRows) return "The rows to draw must be 1 to " + std::to_string(pageRows);
+    return "";
+}
+
+Picture DrawCellGrid(const CellGrid& grid, const PictureOptions& options) {
+    ansilove_ctx context;
+    ansilove_options settings;
+    if (ansilove_init(&context, &settings) != 0) return {"", ansilove_error(&context)};
+    settings.columns = static_cast<std::int16_t>(grid.columns);
+    settings.bits = static_cast<std::uint8_t>(options.fontWidth);
+    settings.icecolors = options.iceColours;
+    // libansilove takes 0 for no scaling and refuses 1.
+    settings.scale_factor = static_cast<std::uint8_t>(options.scale == 1 ? 0 : options.scale);
+    // The loader only reads the cells; the height is length / 2 / columns.
+    context.buffer = reinterpret_cast<std::uint8_t*>(const_cast<char*>(grid.bytes.data()));
+    context.length = grid.bytes.size();
+    Picture picture;
+    if (ansilove_binary(&context, &settings) == 0) {
+        picture.png.assign(reinterpret_cast<const char*>(context.png.buffer),
+                           static_cast<std::size_t>(context.png.length));
+    } else {
+        picture.error = ansilove_error(&context);
+    }
+    // The cells are ours: libansilove unmaps only what it mapped itself.
+    context.buffer = nullptr;
+    ansilove_clean(&context);
+    return picture;
+}
