@@ -117,6 +117,15 @@ TEST(PagePicture, RefusesWhatItCannotDraw) {
     EXPECT_EQ(PagePicture(page, pageRows, {false, 8, 1}).error, "");
 }
 
+TEST(PagePicture, TooLargeAPictureIsAnErrorAndNothingOnStandardError) {
+    // 5760 x 1,280,000 pixels: more than libgd allocates.
+    ::testing::internal::CaptureStderr();
+    Picture picture = PagePicture(Page{}, pageRows, {false, 9, largestScale});
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_NE(picture.error, "");
+    EXPECT_EQ(picture.png, "");
+}
+
 TEST(SavePicture, WritesTheBytesOrSaysWhyNot) {
     std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("pictures_test_" + std::to_string(getpid()));

@@ -1,10 +1,20 @@
 #include "pictures/cell_grid.h"
 
 #include <ansilove.h>
+#include <gd.h>
 
+#include <cstdarg>
 #include <cstdint>
 
 #include "base/attribute.h"
+
+namespace {
+
+// libgd reports a failure on standard error before it returns it; the
+// failure comes back to the caller as an error, and the terminal is theirs.
+void IgnoreGdMessage(int, const char*, va_list) {}
+
+}  // namespace
 
 void AppendPageRow(CellGrid& grid, const Page& page, int row, bool iceColours) {
     ScreenRow cells = PageRow(page, row);
@@ -27,6 +37,7 @@ std::string PictureOptionsError(const PictureOptions& options, int rows) {
 }
 
 Picture DrawCellGrid(const CellGrid& grid, const PictureOptions& options) {
+    gdSetErrorMethod(IgnoreGdMessage);
     ansilove_ctx context;
     ansilove_options settings;
     if (ansilove_init(&context, &settings) != 0) return {"", ansilove_error(&context)};
