@@ -5,6 +5,7 @@
 
 #include <cstdarg>
 #include <cstdint>
+#include <limits>
 
 #include "base/attribute.h"
 
@@ -37,6 +38,12 @@ std::string PictureOptionsError(const PictureOptions& options, int rows) {
 }
 
 Picture DrawCellGrid(const CellGrid& grid, const PictureOptions& options) {
+    // libgd refuses larger pictures, and libansilove 1.3.1 then leaks the
+    // unscaled one it drew first.
+    auto rows = static_cast<std::int64_t>(grid.bytes.size() / 2 / static_cast<std::size_t>(grid.columns));
+    std::int64_t pixels =
+        std::int64_t{grid.columns} * options.fontWidth * rows * glyphHeight * options.scale * options.scale;
+    if (pixels > std::numeric_limits<int>::max()) return {"", "The picture would be too large for libgd"};
     gdSetErrorMethod(IgnoreGdMessage);
     ansilove_ctx context;
     ansilove_options settings;
