@@ -63,7 +63,8 @@ Picture DrawCellGrid(const CellGrid& grid, const PictureOptions& options) {
     } else {
         picture.error = ansilove_error(&context);
     }
-    // The cells are ours: libansilove unmaps only what it mapped itself.
+    // ansilove_clean unmaps the buffer as if it had mapped a file there; the
+    // cells are ours.
     context.buffer = nullptr;
     ansilove_clean(&context);
     return picture;
