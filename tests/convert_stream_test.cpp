@@ -57,6 +57,8 @@ const std::vector<LoopCase>& LoopCases() {
         {"four bytes over a full repeat code", Concat({Repeated(259, 'A'), "B"}), "\x19" "A\xff\x19" "A\x04" "B", 2},
         {"two full repeat codes", Concat({Repeated(510, ' '), "B"}), "\x19 \xff\x19 \xff" "B", 2},
         {"ESC inside a sequence is an ordinary byte", "\x1b\x1b[0mX", "\x16\x01\x07X", 1},
+        // Only the engine's own letters end a sequence: X, b and c do not.
+        {"letters outside the set do not end a sequence", "a\x1b[1X bcmZ", "a\x16\x01\x07Z", 1},
         {"run of ESC bytes is one sequence", "\x1b\x1b\x1b", "\x1b\x1b\x1b\x1a", 0},
         {"1A inside a sequence is an ordinary byte", "\x1b[\x1a" "1mX", "\x16\x01\x07X", 1},
         {"1A right after a sequence does not stop", "\x1b[0m\x1axy", "\x16\x01\x07\x1axy", 1},

@@ -7,6 +7,8 @@ trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
 test -x "$prefix/bin/kelvoran"
 test -f "$prefix/share/man/man1/kelvoran.1"
+test -f "$prefix/share/bash-completion/completions/kelvoran"
+test -f "$prefix/share/bash-completion/completions/kelvoran-view"
 usage=$("$prefix/bin/kelvoran" --help 2>&1 >/dev/null)
 grep -q "Syntax:   KELVORAN source\[.ans\] \[destination.avt\]" <<<"$usage"
 if command -v groff >/dev/null; then

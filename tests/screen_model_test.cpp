@@ -486,24 +486,29 @@ void WriteRandomBytes(std::ofstream& out, std::size_t size) {
 }
 
 // The viewer as a user runs it, on art that once crashed it, took gigabytes
-// or overflowed its counters: it shows the picture, stays small, and takes
-// time in proportion to the input (an eighth of it against the whole).
+// or overflowed its counters: it shows the picture, or refuses art that goes
+// past the page as soon as it does, stays small, and takes time in proportion
+// to the input (an eighth of it against the whole).
 TEST(Viewer, HostileArtIsShownInLittleMemoryAndLinearTime) {
+    enum class Outcome { Shown, PastPage, Either };
     struct ViewerCase {
         const char* name;
         std::string shown;  // a piece of the picture; random bytes show no known piece
         std::size_t size;   // bytes of the whole input
         ArtWriter write;
+        Outcome outcome;
     };
     constexpr std::size_t MiB = std::size_t{1} << 20;
     const std::vector<ViewerCase> cases = {
-        {"arrows.avt", "\u2193\u2193\u2193 move", MiB, Repeated("", "\x19\x19\x03 move\r\n", "")},
-        {"down.ans", "top", 64 * MiB, Repeated("top", "\x1b[99999999B", "bottom")},
-        {"moves.ans", "top", 64 * MiB, Repeated("top", "\x1b[9999B", "bottom")},
-        {"lines.ans", "top", 64 * MiB, Repeated("top", "\n", "bottom")},
-        {"repeats.avt", "top", 66 * MiB, Repeated("top", "\x19\x0a\xff", "bottom")},
-        {"random.ans", "", 64 * MiB, WriteRandomBytes},
-        {"random.avt", "", 64 * MiB, WriteRandomBytes},
+        {"arrows.avt", "", MiB, Repeated("", "\x19\x19\x03 move\r\n", ""), Outcome::PastPage},
+        {"down.ans", "", 64 * MiB, Repeated("top", "\x1b[99999999B", "bottom"), Outcome::PastPage},
+        {"lines.ans", "", 64 * MiB, Repeated("top", "\n", "bottom"), Outcome::PastPage},
+        {"moves.ans", "top", 64 * MiB, Repeated("top", "\x1b[9999B\x1b[99999999A", "bottom"), Outcome::Shown},
+        {"repeats.avt", "bottom", 66 * MiB, Repeated("top", "\x19\x0a\xff\x1b[H", "bottom"), Outcome::Shown},
+        {"arrows-home.avt", "\u2193\u2193\u2193 move", MiB, Repeated("", "\x19\x19\x03 move\r\n\x1b[H", ""),
+         Outcome::Shown},
+        {"random.ans", "", 64 * MiB, WriteRandomBytes, Outcome::Either},
+        {"random.avt", "", 64 * MiB, WriteRandomBytes, Outcome::Either},
     };
     char folder[] = "/tmp/kelvoran-view-XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
@@ -518,8 +523,15 @@ TEST(Viewer, HostileArtIsShownInLittleMemoryAndLinearTime) {
             ViewerRun run = RunViewer(path);
             std::remove(path.c_str());
             std::string label = std::string(c.name) + ", " + std::to_string(size / 1024) + " KiB";
-            EXPECT_EQ(run.status, 0) << label;
-            EXPECT_NE(run.output.find(c.shown), std::string::npos) << label;
+            if (c.outcome != Outcome::Either) {
+                EXPECT_EQ(run.status, c.outcome == Outcome::Shown ? 0 : 1) << label;
+            }
+            if (run.status == 0) {
+                EXPECT_NE(run.output.find(c.shown), std::string::npos) << label;
+            } else {
+                // Refused art shows nothing but the colours' reset.
+                EXPECT_EQ(run.output, "\x1b[0m") << label;
+            }
             if (!sanitizedBuild) {
                 EXPECT_LT(run.peakMemoryKiB, 64 * 1024) << label;
             }

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "platform/console.h"
-#include "platform/files.h"
+#include "art_source/art_source.h"
+#include "cli/reporter.h"
 
-// Creates the destination, converts the open source into it and closes both.
-// A failed file operation ends the program with the fatal report; a
-// destination that turns out to be the source ends it as a user error.
-void ConvertFile(SourceFile& source, const std::string& destinationName, Console& console);
+// The default engine: reads the source's record, opens the destination,
+// converts the open source's text into it and closes both. Returns how the
+// run ends: a destination that turns out to be the source is refused.
+RunEnd ConvertFile(ArtSource& source, const std::string& destinationName, Reporter& reporter);

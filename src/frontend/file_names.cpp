@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "cli/extension.h"
+
 std::string WithDefaultExtension(const std::string& name, const std::string& extension) {
     if (name.find('.') != std::string::npos) return name;
     return name + "." + extension;
@@ -22,6 +24,4 @@ bool SameNameIgnoringCase(const std::string& first, const std::string& second) {
     return true;
 }
 
-bool HasAnsiExtension(const std::string& name) {
-    return name.size() >= 4 && SameNameIgnoringCase(name.substr(name.size() - 4), ".ans");
-}
+bool HasAnsiExtension(const std::string& name) { return HasExtension(name, ".ans"); }

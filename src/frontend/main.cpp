@@ -1,16 +1,20 @@
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
+#include "cli/reporter.h"
 #include "frontend/program_run.h"
-#include "platform/console.h"
 #include "platform/signals.h"
 #include "platform/standard_streams.h"
 
 int main(int argc, char** argv) {
     ReserveStandardStreams();
     InstallSignalHandlers();
-    Console console = OpenConsole();
-    if (console.colours) RestoreColourOnTermination();
+    Reporter reporter = MakeReporter(MessageStyle::Dos, "kelvoran");
+    if (reporter.console.colours) RestoreColourOnTermination();
     std::vector<std::string> arguments(argv + 1, argv + argc);
-    EndProgram(console, RunProgram(arguments, console));
+    RunEnd end = RunProgram(arguments, reporter);
+    // The run ends here alone; the destination is never flushed by an exit.
+    _exit(EndOfRun(reporter, end));
 }

@@ -1,37 +1,27 @@
 #include "frontend/program_run.h"
 
+#include <array>
 #include <cerrno>
 
+#include "art_source/art_source.h"
+#include "cli/command_line.h"
+#include "cli/console_texts.h"
+#include "frontend/conversion_files.h"
 #include "frontend/convert_file.h"
 #include "frontend/convert_screen.h"
 #include "frontend/file_names.h"
-#include "frontend/messages.h"
 #include "platform/files.h"
 
 namespace {
 
-bool IsHelpRequest(const std::string& argument) { return argument == "--help" || argument == "-h"; }
+enum Option { help, version, screen };
 
-struct Options {
-    bool screen = false;        // draw the art, then write the finished screen
-    std::size_t firstName = 0;  // where the names start
-};
-
-// Options stand before the names; "--" ends them, so that a name may start
-// with a dash.
-Options ReadOptions(const std::vector<std::string>& arguments) {
-    Options options;
-    for (; options.firstName < arguments.size(); ++options.firstName) {
-        const std::string& argument = arguments[options.firstName];
-        if (argument == "--screen" || argument == "-s") {
-            options.screen = true;
-        } else {
-            if (argument == "--") ++options.firstName;
-            break;
-        }
-    }
-    return options;
-}
+constexpr std::array<OptionSpelling, 3> spellings = {{
+    {"--help", "-h", OptionPlace::FirstWord, help},
+    {"--version", "", OptionPlace::FirstWord, version},
+    // Draw the art, then write the finished screen.
+    {"--screen", "-s", OptionPlace::BeforeNames, screen},
+}};
 
 // Two names for one file: equal text in any letter case, or one existing file
 // reached by two paths (a link, "./PIC.ANS" beside "PIC.ANS"). Converting a
@@ -46,58 +36,64 @@ bool ExistingAnsiFile(const std::string& destinationName) {
     return HasAnsiExtension(destinationName) && NameExists(destinationName);
 }
 
+RunEnd Convert(ArtSource& source, const CommandLine& line, const std::string& sourceName,
+               const std::string& destinationName, Reporter& reporter) {
+    Console& console = reporter.console;
+    if (!HasOption(line, screen)) {
+        ShowConversionHeader(console, sourceName, destinationName);
+        return ConvertFile(source, destinationName, reporter);
+    }
+    Screen drawn = MakeScreen(ScreenMode::Ansi);
+    if (std::optional<RunEnd> end = DrawSource(source, drawn, reporter)) return *end;
+    ShowConversionHeader(console, sourceName, destinationName);
+    return WriteScreenFile(source, drawn, destinationName, reporter);
+}
+
 }  // namespace
 
-int RunProgram(const std::vector<std::string>& arguments, Console& console) {
+RunEnd RunProgram(const std::vector<std::string>& arguments, Reporter& reporter) {
+    Console& console = reporter.console;
     ShowBanner(console);
-    if (!arguments.empty() && IsHelpRequest(arguments[0])) {
+    CommandLine line = ReadCommandLine(arguments, spellings);
+    if (HasOption(line, help)) {
         ShowUsage(console);
         ShowOptions(console);
-        return 0;
+        return {};
     }
-    if (!arguments.empty() && arguments[0] == "--version") return 0;
-    Options options = ReadOptions(arguments);
-    std::vector<std::string> names(arguments.begin() + static_cast<std::ptrdiff_t>(options.firstName), arguments.end());
-    if (names.empty()) {
+    if (HasOption(line, version)) return {};
+    if (line.names.empty()) {
         ShowUsage(console);
-        return 0;
+        return {};
     }
 
+    const std::vector<std::string>& names = line.names;
     std::string sourceName = WithDefaultExtension(names[0], "ans");
     std::string destinationName =
         names.size() == 1 ? DerivedDestinationName(sourceName) : WithDefaultExtension(names[1], "avt");
 
     SetColour(console, lightRed);
     if (DenoteSameFile(sourceName, destinationName)) {
-        ShowError(console, sameFileError);
-        return userErrorStatus;
+        ReportRefusal(reporter, Refusal::SameFile, destinationName);
+        return {userErrorStatus, {}};
     }
     if (ExistingAnsiFile(destinationName)) {
-        ShowError(console, ansiDestinationError);
-        return userErrorStatus;
+        ReportRefusal(reporter, Refusal::AnsiDestination, destinationName);
+        return {userErrorStatus, {}};
     }
     // Opening a FIFO waits for its writer.
     FlushConsoleBeforeWait(console);
-    SourceFile source;
-    if (int error = OpenSource(sourceName, source)) {
-        if (error == EINTR) EndOnBreak(console);
-        ShowError(console, openSourceError);
-        return userErrorStatus;
+    if (console.interrupted) return {};
+    ArtSource source;
+    source.waitContext = &console;
+    source.beforeWait = FlushBeforeRead;
+    if (int error = OpenArtSource(sourceName, source)) {
+        if (error == EINTR) return {0, {FileOperation::Read, EINTR}};
+        ReportRefusal(reporter, Refusal::OpenSource, sourceName);
+        return {userErrorStatus, {}};
     }
 
-    if (options.screen) {
-        Screen screen = MakeScreen(ScreenMode::Ansi);
-        SauceRecord sauce = DrawSource(source, screen, console);
-        if (WentPastPage(screen)) {
-            ShowError(console, artTooTallError);
-            return userErrorStatus;
-        }
-        ShowConversionHeader(console, sourceName, destinationName);
-        WriteScreenFile(source, screen, sauce, destinationName, console);
-    } else {
-        ShowConversionHeader(console, sourceName, destinationName);
-        ConvertFile(source, destinationName, console);
-    }
+    RunEnd end = Convert(source, line, sourceName, destinationName, reporter);
+    if (Failed(end.failure) || end.status != 0 || console.interrupted) return end;
     ShowCompletion(console);
-    return 0;
+    return end;
 }

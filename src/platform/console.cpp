@@ -29,7 +29,7 @@ Console OpenConsole() {
 }
 
 void SetColour(Console& console, int colour) {
-    if (!console.colours) return;
+    if (!console.colours || console.interrupted) return;
     // "25" ends blinking: the PC console sets colour and blink together.
     char sequence[] = "\x1b[25;30m";
     sequence[5] = colour >= 8 ? '9' : '3';
@@ -40,7 +40,8 @@ void SetColour(Console& console, int colour) {
 void WriteText(Console& console, std::string_view text) { WriteRepeatedText(console, text, 1); }
 
 void WriteRepeatedText(Console& console, std::string_view text, std::size_t count) {
-    if (BreakRequested()) EndOnBreak(console);
+    if (BreakRequested()) ShowBreak(console);
+    if (console.interrupted) return;
     // A long conversion hands over thousands of marks at a time: they are
     // appended in blocks of copies rather than one by one.
     constexpr std::size_t block = 256;
@@ -61,25 +62,21 @@ void FlushConsole(Console& console) {
     if (error == 0) return;
     console.broken = true;
     // Ctrl-C while the console itself waits: "^C" could not reach it either.
-    if (error == EINTR) EndProgram(console, 255);
+    if (error == EINTR) console.interrupted = true;
 }
 
 void FlushConsoleBeforeWait(Console& console) {
-    if (BreakRequested()) EndOnBreak(console);
+    if (BreakRequested()) ShowBreak(console);
     FlushConsole(console);
+}
+
+void ShowBreak(Console& console) {
+    if (console.interrupted) return;
+    Append(console, "^C\r\n");
+    console.interrupted = true;
 }
 
 void CloseConsole(Console& console) {
     if (console.colours) console.pending.append("\x1b[39m");
     FlushConsole(console);
-}
-
-void EndProgram(Console& console, int status) {
-    CloseConsole(console);
-    _exit(status);
-}
-
-void EndOnBreak(Console& console) {
-    Append(console, "^C\r\n");
-    EndProgram(console, 255);
 }

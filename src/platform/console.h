@@ -10,12 +10,16 @@ struct Console {
     int fd = 2;
     bool colours = false;  // standard error is a terminal
     bool broken = false;   // a write failed: further output is dropped
-    std::string pending;   // buffered output, written out in large blocks
+    // Ctrl-C took effect at a console output: "^C" and a line end were the
+    // last text, and the run is to end with status 255.
+    bool interrupted = false;
+    std::string pending;  // buffered output, written out in large blocks
 };
 
 Console OpenConsole();
 void SetColour(Console& console, int colour);
-// Every text write is a console output, where a pending Ctrl-C takes effect.
+// Every text write is a console output, where a pending Ctrl-C takes effect:
+// nothing is written after it.
 void WriteText(Console& console, std::string_view text);
 // A file name: on a terminal its control bytes are shown as "?".
 void WriteName(Console& console, std::string_view name);
@@ -25,8 +29,7 @@ void FlushConsole(Console& console);
 // Writes out what is buffered before the program waits for a file, so the
 // user sees everything so far; this is a console output, too.
 void FlushConsoleBeforeWait(Console& console);
+// Ctrl-C taking effect, once: "^C" and a line end, and nothing after them.
+void ShowBreak(Console& console);
 // Gives the terminal its default foreground back and writes everything out.
 void CloseConsole(Console& console);
-[[noreturn]] void EndProgram(Console& console, int status);
-// Ctrl-C taking effect: "^C" and a line end, then status 255.
-[[noreturn]] void EndOnBreak(Console& console);

@@ -47,8 +47,9 @@ ColourState StateOfAttribute(std::uint8_t attribute) {
 }
 
 std::uint8_t AttributeByte(const ColourState& state) {
-    return static_cast<std::uint8_t>((state.blink ? 0x80u : 0u) | pcColourOrder[(state.background - 40) & 7] << 4 |
-                                     (state.bold ? 0x08u : 0u) | pcColourOrder[(state.foreground - 30) & 7]);
+    return static_cast<std::uint8_t>((state.blink ? 0x80u : 0u) |
+                                     unsigned{pcColourOrder[(state.background - 40) & 7]} << 4 |
+                                     (state.bold ? 0x08u : 0u) | unsigned{pcColourOrder[(state.foreground - 30) & 7]});
 }
 
 bool HasParameter(std::string_view sequence, int n) {

@@ -1,16 +1,16 @@
 // kelvoran-view FILE...: draws ANSI art, or AVATAR art for names ending in
 // .avt, as a terminal shows it.
-#include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <csignal>
-#include <cstdio>
-#include <cstring>
+#include <span>
 #include <string>
 
+#include "art_source/draw_art.h"
+#include "cli/command_line.h"
+#include "cli/extension.h"
+#include "cli/reporter.h"
 #include "platform/files.h"
-#include "platform/terminal_names.h"
 #include "screen/screen.h"
 #include "writers/terminal_view.h"
 
@@ -26,39 +26,27 @@ void OnBreak(int) {
     _exit(130);
 }
 
-// "kelvoran-view: NAME: reason", the name made harmless when a terminal shows it.
-void ReportFailure(const std::string& name) {
-    const char* reason = std::strerror(errno);
-    std::string shown = isatty(2) == 1 ? NameForTerminal(name) : name;
-    std::fprintf(stderr, "kelvoran-view: %s: %s\n", shown.c_str(), reason);
-}
-
-bool IsAvatarName(const std::string& name) {
-    if (name.size() < 4) return false;
-    std::string extension = name.substr(name.size() - 4);
-    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return extension == ".avt";
-}
-
-bool View(const std::string& name) {
-    int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        ReportFailure(name);
+// Draws the file's text as the converter reads it: without its SAUCE record,
+// up to a 0x1A, and no further than the page.
+bool View(const std::string& name, Reporter& reporter) {
+    ArtSource source;
+    if (int error = OpenArtSource(name, source)) {
+        ReportFileError(reporter, name, error);
         return false;
     }
-    Screen screen = MakeScreen(IsAvatarName(name) ? ScreenMode::Avatar : ScreenMode::Ansi);
-    char buffer[65536];
-    ssize_t got;
-    while ((got = read(fd, buffer, sizeof buffer)) != 0) {
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            ReportFailure(name);
-            close(fd);
-            return false;
-        }
-        DrawBytes(screen, std::string_view(buffer, static_cast<std::size_t>(got)));
+    Screen screen = MakeScreen(HasExtension(name, ".avt") ? ScreenMode::Avatar : ScreenMode::Ansi);
+    FileFailure failure = ReadArtRecord(source);
+    DrawnArt drawn;
+    if (!Failed(failure)) drawn = DrawArt(source, screen);
+    CloseArtSource(source);
+    if (Failed(failure) || Failed(drawn.failure)) {
+        ReportFileError(reporter, name, Failed(failure) ? failure.error : drawn.failure.error);
+        return false;
     }
-    close(fd);
+    if (drawn.pastPage) {
+        ReportRefusal(reporter, Refusal::ArtTooTall, name);
+        return false;
+    }
     WriteOut(RenderScreen(screen));
     return true;
 }
@@ -66,14 +54,17 @@ bool View(const std::string& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: kelvoran-view FILE...\n");
+    Reporter reporter = MakeReporter(MessageStyle::Unix, "kelvoran-view");
+    CommandLine line = ReadCommandLine(std::vector<std::string>(argv + 1, argv + argc), {});
+    if (line.names.empty()) {
+        WriteText(reporter.console, "usage: kelvoran-view FILE...\n");
+        FlushConsole(reporter.console);
         return 2;
     }
     std::signal(SIGINT, OnBreak);
     std::signal(SIGPIPE, SIG_IGN);
     bool allShown = true;
-    for (int i = 1; i < argc; ++i) allShown = View(argv[i]) && allShown;
+    for (const std::string& name : line.names) allShown = View(name, reporter) && allShown;
     WriteOut("\x1b[0m");
     return allShown ? 0 : 1;
 }

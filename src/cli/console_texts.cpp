@@ -1,4 +1,4 @@
-#include "frontend/messages.h"
+#include "cli/console_texts.h"
 
 void ShowBanner(Console& console) {
     SetColour(console, lightMagenta);
@@ -28,17 +28,6 @@ void ShowOptions(Console& console) {
     WriteText(console, "\r\n");
     WriteText(console, "Options, before the names (-- ends them):\r\n");
     WriteText(console, "  -s, --screen   draw the art, then write the finished screen in AVATAR/0 codes alone\r\n");
-}
-
-void ShowError(Console& console, const char* message) {
-    WriteText(console, message);
-    WriteText(console, "\r\r\n");
-}
-
-void RefuseSameFile(Console& console) {
-    SetColour(console, lightRed);
-    ShowError(console, sameFileError);
-    EndProgram(console, userErrorStatus);
 }
 
 void ShowConversionHeader(Console& console, const std::string& sourceName, const std::string& destinationName) {

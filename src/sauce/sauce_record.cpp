@@ -1,4 +1,4 @@
-#include "frontend/sauce_record.h"
+#include "sauce/sauce_record.h"
 
 #include "base/control_bytes.h"
 
@@ -34,6 +34,7 @@ SauceRecord FindSauceRecord(std::uint64_t tailOffset, std::string_view tail) {
     }
     if (textEnd > 0 && tail[textEnd - 1] == endOfText) --textEnd;
     sauce.textLength = tailOffset + textEnd;
+    sauce.fields = ReadSauceFields(sauce.record, sauce.comments);
     return sauce;
 }
 

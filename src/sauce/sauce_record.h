@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "sauce/sauce_fields.h"
+
 // The SAUCE record that art archives, viewers and editors read at the end of a
 // screen: a 0x1A, an optional comment block ("COMNT" and 64-byte lines) and
 // 128 bytes that begin with "SAUCE00". The converter keeps it, describing the
@@ -22,6 +24,7 @@ struct SauceRecord {
     std::uint64_t textLength = std::numeric_limits<std::uint64_t>::max();
     std::string comments;  // the comment block as read, empty when there is none
     std::string record;    // the 128 bytes as read
+    SauceFields fields;    // read from the record and the comment block
 };
 
 // What the converted text ended like, counted as it was written.

@@ -1,11 +1,7 @@
-#include "platform/fatal_error.h"
-
-#include <unistd.h>
+#include "platform/error_numbers.h"
 
 #include <cerrno>
 #include <cstdio>
-
-#include "platform/files.h"
 
 int ErrorNumber(int errnoValue, FileOperation operation) {
     switch (errnoValue) {
@@ -47,14 +43,4 @@ std::string RuntimeErrorReport(int errorNumber, FileOperation operation) {
     char report[64];
     std::snprintf(report, sizeof report, "Runtime error %03d at %s.\r\n", errorNumber, CodeLocation(operation));
     return report;
-}
-
-void FailFileOperation(Console& console, FileOperation operation, int errnoValue) {
-    // The file layer hands back an interrupted call only when Ctrl-C ended its wait.
-    if (errnoValue == EINTR) EndOnBreak(console);
-    int number = ErrorNumber(errnoValue, operation);
-    CloseConsole(console);
-    std::string report = RuntimeErrorReport(number, operation);
-    WriteAllBytes(1, report.data(), report.size());
-    _exit(number);
 }

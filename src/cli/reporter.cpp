@@ -1,0 +1,66 @@
+#include "cli/reporter.h"
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+#include "platform/error_numbers.h"
+#include "platform/files.h"
+
+namespace {
+
+const char* DosText(Refusal refusal) {
+    switch (refusal) {
+        case Refusal::SameFile: return "Error, file cannot overwrite itself.";
+        case Refusal::OpenSource: return "Error opening source file!";
+        case Refusal::AnsiDestination: return "Error, destination is an ANSI file.";
+        case Refusal::ArtTooTall: return "Error, art too tall for --screen.";
+    }
+    return "";
+}
+
+// The converter's refusals come in its DOS texts alone so far.
+const char* UnixReason(Refusal refusal) {
+    return refusal == Refusal::ArtTooTall ? "art too tall for the page" : DosText(refusal);
+}
+
+void UnixMessage(Reporter& reporter, std::string_view name, std::string_view reason) {
+    WriteText(reporter.console, reporter.program);
+    WriteText(reporter.console, ": ");
+    WriteName(reporter.console, name);
+    WriteText(reporter.console, ": ");
+    WriteText(reporter.console, reason);
+    WriteText(reporter.console, "\n");
+    FlushConsole(reporter.console);
+}
+
+}  // namespace
+
+Reporter MakeReporter(MessageStyle style, std::string program) {
+    return Reporter{OpenConsole(), style, std::move(program)};
+}
+
+void ReportRefusal(Reporter& reporter, Refusal refusal, std::string_view name) {
+    if (reporter.style == MessageStyle::Unix) return UnixMessage(reporter, name, UnixReason(refusal));
+    WriteText(reporter.console, DosText(refusal));
+    WriteText(reporter.console, "\r\r\n");
+}
+
+void ReportFileError(Reporter& reporter, std::string_view name, int error) {
+    UnixMessage(reporter, name, std::strerror(error));
+}
+
+int EndOfRun(Reporter& reporter, const RunEnd& end) {
+    const FileFailure& failure = end.failure;
+    if (failure.error == EINTR) ShowBreak(reporter.console);
+    if (reporter.console.interrupted) {
+        CloseConsole(reporter.console);
+        return 255;
+    }
+    CloseConsole(reporter.console);
+    if (!Failed(failure)) return end.status;
+    int number = ErrorNumber(failure.error, failure.operation);
+    std::string report = RuntimeErrorReport(number, failure.operation);
+    WriteAllBytes(1, report.data(), report.size());
+    return number;
+}

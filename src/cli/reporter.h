@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/console.h"
+#include "platform/file_failure.h"
+
+// Where a program's errors and its end are told: the converter's DOS console
+// texts (a message in the colour in force, the fatal report, "^C"), or the
+// Unix form "program: NAME: reason" on standard error.
+enum class MessageStyle { Dos, Unix };
+
+struct Reporter {
+    Console console;
+    MessageStyle style = MessageStyle::Dos;
+    std::string program;  // the Unix messages' first word
+};
+
+// The user errors: the run ends with userErrorStatus, nothing created or changed.
+enum class Refusal { SameFile, OpenSource, AnsiDestination, ArtTooTall };
+inline constexpr int userErrorStatus = 1;
+
+Reporter MakeReporter(MessageStyle style, std::string program);
+void ReportRefusal(Reporter& reporter, Refusal refusal, std::string_view name);
+// The file could not be read: its name and the system's text for the errno.
+void ReportFileError(Reporter& reporter, std::string_view name, int error);
+// How a run ended: the status of every path it ends itself (0 for usage and
+// success, userErrorStatus for user errors), or a failure that decides it.
+struct RunEnd {
+    int status = 0;
+    FileFailure failure;
+};
+
+// Ends the run in one place: a failed file operation gets the fatal report
+// and its error number, Ctrl-C "^C" and 255; otherwise the status stands. The
+// console is written out; returns the exit status.
+int EndOfRun(Reporter& reporter, const RunEnd& end);

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "art_source/art_source.h"
+#include "platform/console.h"
+#include "platform/destination.h"
+#include "sauce/sauce_record.h"
+
+// The files of one conversion and the failure that stops it. The engines read
+// and write through the callbacks below, which end nothing: after a failed
+// read or write, or once Ctrl-C is pending, the source reads as ended and
+// nothing more reaches the destination or the console, so the conversion runs
+// out and its caller ends the run with the failure.
+struct ConversionFiles {
+    ArtSource& source;
+    Console& console;
+    Destination destination;
+    FileFailure failure;
+    WrittenText written;  // of the converted text, for the SAUCE trailer
+};
+
+// True once the conversion is to stop; a pending Ctrl-C becomes the failure.
+bool Stopped(ConversionFiles& files);
+// Callbacks; context is the ConversionFiles.
+std::size_t FillFromSource(void* context, std::uint8_t* buffer, std::size_t capacity);
+void DrainToDestination(void* context, const std::uint8_t* data, std::size_t size);
+void MarksOnConsole(void* context, std::size_t count);
+// The console written out before a read of the source, which may wait.
+void FlushBeforeRead(void* console);
+
+// The trailer behind the converted text when the source had a record, then
+// both files closed; after a failure the destination is left as written.
+void FinishConversion(ConversionFiles& files);

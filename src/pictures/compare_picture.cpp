@@ -1,0 +1,72 @@
+#include "pictures/compare_picture.h"
+
+#include <gd.h>
+
+#include "pictures/cell_grid.h"
+
+namespace {
+
+int Allocate(gdImagePtr image, std::uint32_t colour) {
+    return gdImageColorAllocate(image, static_cast<int>(colour >> 16), static_cast<int>((colour >> 8) & 0xff),
+                                static_cast<int>(colour & 0xff));
+}
+
+// The cell's outermost ring of pixels, `thickness` wide.
+void FrameCell(gdImagePtr image, int left, int top, int width, int height, int thickness, int colour) {
+    int right = left + width - 1;
+    int bottom = top + height - 1;
+    gdImageFilledRectangle(image, left, top, right, top + thickness - 1, colour);
+    gdImageFilledRectangle(image, left, bottom - thickness + 1, right, bottom, colour);
+    gdImageFilledRectangle(image, left, top, left + thickness - 1, bottom, colour);
+    gdImageFilledRectangle(image, right - thickness + 1, top, right, bottom, colour);
+}
+
+Picture FramedPicture(const std::string& png, int rows, const std::vector<CellPosition>& differing,
+                      const PictureOptions& options) {
+    gdImagePtr image = gdImageCreateFromPngPtr(static_cast<int>(png.size()), const_cast<char*>(png.data()));
+    if (image == nullptr) return {"", "The picture could not be read back to frame its cells"};
+    int frame = Allocate(image, frameColour);
+    int gap = Allocate(image, gapColour);
+    int cellWidth = options.fontWidth * options.scale;
+    int cellHeight = glyphHeight * options.scale;
+    int gapLeft = screenColumns * cellWidth;
+    gdImageFilledRectangle(image, gapLeft, 0, gapLeft + compareGapColumns * cellWidth - 1, rows * cellHeight - 1, gap);
+    for (const CellPosition& cell : differing) {
+        for (int pageColumn : {0, screenColumns + compareGapColumns}) {
+            FrameCell(image, (pageColumn + cell.column) * cellWidth, cell.row * cellHeight, cellWidth, cellHeight,
+                      options.scale, frame);
+        }
+    }
+    int size = 0;
+    void* bytes = gdImagePngPtr(image, &size);
+    gdImageDestroy(image);
+    if (bytes == nullptr) return {"", "The framed picture could not be written"};
+    Picture framed{std::string(static_cast<const char*>(bytes), static_cast<std::size_t>(size)), ""};
+    gdFree(bytes);
+    return framed;
+}
+
+}  // namespace
+
+Picture ComparePicture(const Page& source, const Page& converted, int rows, const std::vector<CellPosition>& differing,
+                       const PictureOptions& options) {
+    std::string error = PictureOptionsError(options, rows);
+    if (!error.empty()) return {"", error};
+    for (const CellPosition& cell : differing) {
+        if (cell.row < 0 || cell.row >= rows || cell.column < 0 || cell.column >= screenColumns) {
+            return {"", "A differing cell lies outside the pages"};
+        }
+    }
+    // One grid: both pages and the gap drawn by one call.
+    CellGrid grid;
+    grid.columns = 2 * screenColumns + compareGapColumns;
+    grid.bytes.reserve(static_cast<std::size_t>(rows) * static_cast<std::size_t>(grid.columns) * 2);
+    for (int row = 0; row < rows; ++row) {
+        AppendPageRow(grid, source, row, options.iceColours);
+        AppendBlanks(grid, compareGapColumns);
+        AppendPageRow(grid, converted, row, options.iceColours);
+    }
+    Picture drawn = DrawCellGrid(grid, options);
+    if (!drawn.error.empty()) return drawn;
+    return FramedPicture(drawn.png, rows, differing, options);
+}

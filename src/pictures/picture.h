@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+#include "screen/page.h"
+
+// Pages drawn as PNG pictures in the VGA 8x16 font of the PC text screen.
+
+constexpr int glyphHeight = 16;
+constexpr int largestScale = 8;
+
+struct PictureOptions {
+    bool iceColours = false;  // attribute bit 7 is a bright background instead of blink
+    int fontWidth = 8;        // 8, or 9: the VGA's ninth pixel column, joined for line-drawing glyphs
+    int scale = 1;            // 1 to largestScale: every font pixel drawn as scale x scale pixels
+};
+
+// The bytes of a PNG file, or the reason why there are none.
+struct Picture {
+    std::string png;
+    std::string error;  // empty when png holds the picture
+};
+
+// Rows 0..rows-1 of the page; rows past its height show the blanks of its
+// last clear, as the page reads them.
+Picture PagePicture(const Page& page, int rows, const PictureOptions& options);

@@ -1,0 +1,119 @@
+#!/usr/bin/env python3
+"""A judge outside our own screen model: Qodem, a real AVATAR terminal, draws every `.ans` of an
+art folder with its ANSI emulation and the `kelvoran --screen` conversion with its AVATAR
+emulation (80 x 400, so tall art does not scroll). The two screens must match cell by cell as
+they look, and the cursor must be left in the same place.
+
+Usage (CTest runs it under the label qodem, in the normal build only):
+    qodem_screen_test.py QODEM_TOOLS ART_FOLDER KELVORAN QODEM_BUILD [--jobs J]
+
+Qodem is built with QODEM_TOOLS/build.sh into QODEM_BUILD unless QODEM_BUILD/qodem exists. Its
+needs (libncurses-dev, tmux, a C compiler, make) are installed with apt-get when missing and the
+test runs as root; otherwise it is skipped (exit 77), as it is without the tools or the art."""
+import argparse
+import concurrent.futures
+import os
+import shutil
+import subprocess
+import sys
+
+SKIP = 77
+# Every file draws as its source today; a file named here would be allowed to differ.
+EXPECTED_DIFFERENT = set()
+
+
+def Skip(why):
+    print("Skipped: %s" % why)
+    sys.exit(SKIP)
+
+
+def Missing():
+    packages = [] if subprocess.run(["dpkg", "-s", "libncurses-dev", "tmux"], capture_output=True).returncode == 0 \
+        else ["libncurses-dev", "tmux"]
+    packages += [p for p, tool in (("gcc", "cc"), ("make", "make")) if not shutil.which(tool)]
+    return packages
+
+
+def BuildQodem(tools, folder):
+    if os.access(os.path.join(folder, "qodem"), os.X_OK):
+        return
+    if not shutil.which("dpkg"):
+        Skip("Qodem's build checks its needs with dpkg, which this system lacks")
+    missing = Missing()
+    if missing and os.geteuid() != 0:
+        Skip("Qodem needs %s; run as root to install them" % ", ".join(missing))
+    if missing:
+        env = dict(os.environ, DEBIAN_FRONTEND="noninteractive")
+        subprocess.run(["apt-get", "update", "-qq"], check=True, env=env)
+        subprocess.run(["apt-get", "install", "-y", "-qq"] + missing, check=True, env=env)
+    # build.sh runs make with $(nproc) jobs; nproc reads OMP_NUM_THREADS, which holds it to 4.
+    subprocess.run(["sh", os.path.join(tools, "build.sh"), folder], check=True,
+                   env=dict(os.environ, OMP_NUM_THREADS="4"))
+
+
+def Judge(path, kelvoran, compare, draw):
+    """None when Qodem draws the conversion as the source, else what differs."""
+    with open(path, "rb") as f:
+        source = f.read()
+    try:
+        output = compare.convert(path, kelvoran, ["--screen"])
+    except RuntimeError as e:
+        return str(e)
+    ansi, avatar = draw.draw(source, "ansi"), draw.draw(output, "avatar")
+    cells = compare.differing(ansi, avatar)
+    notes = []
+    if cells:
+        notes.append("%d cells differ in rows %s" % (sum(len(c) for c in cells.values()),
+                                                    ", ".join(str(r + 1) for r in sorted(cells)[:5])))
+    if ansi.cursor != avatar.cursor:
+        notes.append("cursor %d,%d, the source's %d,%d" % tuple(v + 1 for v in avatar.cursor + ansi.cursor))
+    return "; ".join(notes) or None
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("tools")
+    ap.add_argument("art")
+    ap.add_argument("kelvoran")
+    ap.add_argument("qodem_build")
+    ap.add_argument("--jobs", type=int, default=4)
+    a = ap.parse_args()
+    if not os.path.isfile(os.path.join(a.tools, "build.sh")):
+        Skip("no Qodem tools at %s" % a.tools)
+    if not os.path.isdir(a.art):
+        Skip("no art at %s" % a.art)
+    BuildQodem(a.tools, os.path.abspath(a.qodem_build))
+    sys.path.insert(0, os.path.abspath(a.tools))
+    import compare  # noqa: E402
+    import draw  # noqa: E402
+    draw.QODEM = os.path.join(os.path.abspath(a.qodem_build), "qodem")
+    kelvoran = os.path.abspath(a.kelvoran)
+    files = sorted(os.path.join(a.art, f) for f in os.listdir(a.art)
+                   if f.lower().endswith(".ans") and os.path.isfile(os.path.join(a.art, f)))
+    if not files:
+        sys.exit("no .ans files in %s" % a.art)
+
+    def Twice(path):
+        # A busy machine can leave Qodem drawing after the capture settles: a difference counts
+        # only when a second drawing shows it too.
+        return Judge(path, kelvoran, compare, draw) and Judge(path, kelvoran, compare, draw)
+
+    with concurrent.futures.ThreadPoolExecutor(a.jobs) as ex:
+        verdicts = dict(zip(files, ex.map(Twice, files)))
+    failed = 0
+    for path, what in verdicts.items():
+        name = os.path.basename(path)
+        if what and name not in EXPECTED_DIFFERENT:
+            print("%s: %s" % (name, what))
+            failed += 1
+        elif not what and name in EXPECTED_DIFFERENT:
+            print("%s: draws as its source now; take it off the expected differences" % name)
+            failed += 1
+    same = sum(what is None for what in verdicts.values())
+    print("Qodem draws %d of %d --screen conversions as their sources (%d expected to differ)"
+          % (same, len(files), len(EXPECTED_DIFFERENT)))
+    sys.exit(1 if failed else 0)
+
+
+if __name__ == "__main__":
+    main()
