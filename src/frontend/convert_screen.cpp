@@ -20,8 +20,7 @@ RunEnd WriteScreenFile(ArtSource& source, const Screen& screen, const std::strin
                        Reporter& reporter) {
     ConversionFiles files{source, reporter.console, {}, {}, {}};
     if (std::optional<RunEnd> refused = OpenDestination(files, destinationName, reporter)) return *refused;
-    std::size_t written =
-        EncodePage(screen, ByteSink{&files, DrainToDestination}, MarkSink{&files, MarksOnConsole});
+    std::size_t written = EncodePage(screen, ByteSink{&files, DrainToDestination}, MarkSink{&files, MarksOnConsole});
     // The page may end in a code whose last byte is 0x1A, which ends nothing:
     // the record always stands after a 0x1A of its own.
     files.written = WrittenText{written, 0};
