@@ -43,6 +43,8 @@ TEST(PageEncoder, SmallPages) {
         {"a run that crosses full rows", std::string(170, '#'),
          "\x16\x01\x07\x19#\xaa", 2},
         {"runs longer than 255 cells", std::string(330, '#'), "\x16\x01\x07\x19#\xff\x19#\x4b", 3},
+        {"a run of exactly 255 blanks takes the next cell's attribute",
+         "\x1b[44m" + std::string(255, ' ') + "\x1b[1;33mB", "\x16\x01\x1e\x19 \xff" "B", 2},
         {"three equal cells are no run", "===-", "\x16\x01\x07===-", 1},
         {"blanks take the next cell's attribute, or keep the foreground",
          "\x1b[1;31;44m  X\x1b[0;32;41m   \x1b[0m", "\x16\x01\x1c  X\x16\x01\x4c   \x16\x01\x07", 3},
