@@ -419,7 +419,7 @@ TEST(ScreenModel, RendersRowsWithColours) {
               "\x1b[0m\n"
               "\x1b[0;32;40;5mc\x1b[0m\n");
     // iCE colours: the blink bit is a bright background instead.
-    EXPECT_EQ(RenderScreen(screen, ViewLook{true, {}}).substr(38), "\x1b[0;32;100mc\x1b[0m\n");
+    EXPECT_EQ(RenderScreen(screen, ViewLook{true, {}}).substr(37), "\x1b[0;32;100mc\x1b[0m\n");
 }
 
 struct ViewerRun {
