@@ -20,6 +20,14 @@ import tempfile
 ENGINES = [("default", []), ("--screen", ["--screen"])]
 
 
+def keeps_escape(tools, avt):
+    """Whether the AVATAR/0 text holds an ESC that is not an operand of a code (the Qodem
+    tools' reading of the codes)."""
+    sys.path.insert(0, tools)
+    import compare  # noqa: E402
+    return any(kind == "esc" for kind, _ in compare.avt_tokens(avt))
+
+
 def convert(kelvoran, source, args, work):
     shutil.copy(source, os.path.join(work, "x.ans"))
     subprocess.run([kelvoran] + args + ["x.ans"], cwd=work, capture_output=True, check=True)
@@ -41,7 +49,7 @@ def judge(tools, viewer, kelvoran, source, args):
                 raise RuntimeError("kelvoran-view failed on %s: %s" % (source, view.stderr.decode()))
             verdicts[key] = view.returncode == 0
         with open(avt, "rb") as f:
-            verdicts["escapes"] = b"\x1b" in f.read()
+            verdicts["escapes"] = keeps_escape(tools, f.read())
         return verdicts
     finally:
         shutil.rmtree(work, ignore_errors=True)

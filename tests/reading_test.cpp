@@ -20,7 +20,8 @@ Screen Drawn(const std::string& bytes, EscapeReading escapes, ScreenMode dialect
 // A row's glyphs up to its last non-blank, and each cell's attribute.
 std::string Glyphs(const Screen& screen, int row) {
     std::string text;
-    for (int column = 0; column < screenColumns; ++column) text += static_cast<char>(CellAt(screen, row, column).character);
+    for (int column = 0; column < screenColumns; ++column)
+        text += static_cast<char>(CellAt(screen, row, column).character);
     return text.substr(0, text.find_last_not_of(' ') + 1);
 }
 
@@ -94,7 +95,12 @@ ScreenComparison Compared(const std::string& first, const std::string& second) {
 }
 
 TEST(ScreenCompare, CellsCompareAsTheyLook) {
-    ScreenComparison same = Compared("\x16\x01\x1e" "AB", "\x16\x01\x1e" "A\x19" "B\x01");
+    ScreenComparison same = Compared(
+        "\x16\x01\x1e"
+        "AB",
+        "\x16\x01\x1e"
+        "A\x19"
+        "B\x01");
     EXPECT_EQ(same.cells, 0u);
     EXPECT_FALSE(same.cursorDiffers);
 
@@ -135,9 +141,15 @@ TEST(ScreenCompare, AClearedScreenIsTwentyFiveRowsTall) {
     Screen cleared = Drawn("\x1b[44m\x1b[2JA\r\nB\r\nC", EscapeReading::Understood, ScreenMode::Ansi);
     EXPECT_EQ(RowsToShow(cleared), 25);
     EXPECT_EQ(CellAt(cleared, 24, 79), (Cell{' ', 0x17}));
-    Screen drawn = Drawn("\x16\x01\x17\x0c\x16\x01\x17" "A\r\nB\r\nC", EscapeReading::Understood);
+    Screen drawn = Drawn(
+        "\x16\x01\x17\x0c\x16\x01\x17"
+        "A\r\nB\r\nC",
+        EscapeReading::Understood);
     EXPECT_EQ(CompareScreens(cleared, drawn, 5).cells, 0u);
-    Screen uncleared = Drawn("\x16\x01\x17" "A\r\nB\r\nC", EscapeReading::Understood);
+    Screen uncleared = Drawn(
+        "\x16\x01\x17"
+        "A\r\nB\r\nC",
+        EscapeReading::Understood);
     EXPECT_EQ(RowsToShow(uncleared), 3);
     ScreenComparison below = CompareScreens(cleared, uncleared, 5);
     EXPECT_EQ(below.rows, 25);

@@ -531,8 +531,8 @@ TEST(Viewer, HostileArtIsShownInLittleMemoryAndLinearTime) {
             if (run.status == 0) {
                 EXPECT_NE(run.output.find(c.shown), std::string::npos) << label;
             } else {
-                // Refused art shows nothing but the colours' reset.
-                EXPECT_EQ(run.output, "\x1b[0m") << label;
+                // Refused art shows nothing.
+                EXPECT_EQ(run.output, "") << label;
             }
             if (!sanitizedBuild) {
                 EXPECT_LT(run.peakMemoryKiB, 64 * 1024) << label;

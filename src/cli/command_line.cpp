@@ -35,7 +35,8 @@ bool ReadOption(CommandLine& line, const std::vector<std::string>& words, std::s
                 std::span<const OptionSpelling> spellings) {
     const std::string& word = words[next];
     bool isLong = word.starts_with("--");
-    std::string_view name = isLong ? std::string_view(word).substr(0, word.find('=')) : std::string_view(word).substr(0, 2);
+    std::string_view name =
+        isLong ? std::string_view(word).substr(0, word.find('=')) : std::string_view(word).substr(0, 2);
     const OptionSpelling* spelling = FindSpelling(name, spellings, OptionPlace::Anywhere);
     if (spelling == nullptr) {
         line.error = isLong ? "unrecognized option '" + std::string(name) + "'"

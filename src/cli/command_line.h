@@ -22,8 +22,8 @@ struct OptionSpelling {
 };
 
 struct CommandLine {
-    std::vector<int> options;             // the ids found, in order
-    std::vector<std::string> arguments;   // beside options: each one's argument, or empty
+    std::vector<int> options;            // the ids found, in order
+    std::vector<std::string> arguments;  // beside options: each one's argument, or empty
     std::vector<std::string> names;
     // Anywhere: the GNU message for the word that cannot be read
     // ("unrecognized option '--x'"); the reading stops there. Empty when all can.

@@ -36,9 +36,9 @@ struct ControlSequence {
 struct Parser {
     ParserState state = ParserState::Ground;
     ControlSequence sequence;
-    std::size_t collected = 0;  // parameter and intermediate bytes of the sequence so far
-    std::uint8_t pending = 0;   // the repeat character, or the AVATAR row
-    bool fallback = false;      // QodemFallback: a sequence was handed on, no printable byte since
+    std::size_t collected = 0;    // parameter and intermediate bytes of the sequence so far
+    std::uint8_t pending = 0;     // the repeat character, or the AVATAR row
+    bool fallback = false;        // QodemFallback: a sequence was handed on, no printable byte since
     std::uint64_t sequences = 0;  // escape sequences read so far
 };
 
@@ -49,7 +49,7 @@ enum class EventKind {
     Backspace,
     Sequence,  // parser.sequence
     AvatarClear,
-    FormFeed,  // 0C read the ANSI way: clear in the colour in force, which stays
+    FormFeed,       // 0C read the ANSI way: clear in the colour in force, which stays
     AvatarCommand,  // 16 and a command byte without operands, in `first`
     AvatarAttribute,
     AvatarPosition,

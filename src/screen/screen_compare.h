@@ -17,11 +17,11 @@ struct CellMismatch {
 };
 
 struct ScreenComparison {
-    int rows = 0;                      // rows compared
-    std::uint64_t cells = 0;           // differing cells
-    std::vector<int> rowsWithCells;    // the rows holding them, in order
-    std::vector<CellMismatch> first;   // the first few
-    std::vector<bool> differs;         // per cell, row * screenColumns + column
+    int rows = 0;                     // rows compared
+    std::uint64_t cells = 0;          // differing cells
+    std::vector<int> rowsWithCells;   // the rows holding them, in order
+    std::vector<CellMismatch> first;  // the first few
+    std::vector<bool> differs;        // per cell, row * screenColumns + column
     bool cursorDiffers = false;
 };
 

@@ -66,18 +66,16 @@ ViewLook LookFor(const ViewRequest& request, const ViewedArt& art) {
 
 int Draw(const ViewRequest& request, Reporter& reporter, StandardOutput& out) {
     std::signal(SIGINT, OnBreak);
-    bool allShown = true;
+    int shown = 0;
     for (const std::string& name : request.names) {
         ViewedArt art;
-        if (!DrawViewedArt(name, request.terminal, reporter, art)) {
-            allShown = false;
-            continue;
-        }
+        if (!DrawViewedArt(name, request.terminal, reporter, art)) continue;
         NoteReading(reporter, name, request, art);
         WriteScreenView(art.screen, LookFor(request, art), OutputSink(out));
+        ++shown;
     }
-    WriteOut(out, "\x1b[0m");
-    return allShown ? 0 : 1;
+    if (shown > 0) WriteOut(out, "\x1b[0m");
+    return shown == static_cast<int>(request.names.size()) ? 0 : 1;
 }
 
 int Info(const ViewRequest& request, Reporter& reporter, StandardOutput& out) {
@@ -95,8 +93,7 @@ int Info(const ViewRequest& request, Reporter& reporter, StandardOutput& out) {
 }
 
 int Compare(const ViewRequest& request, Reporter& reporter, StandardOutput& out) {
-    if (request.names.size() != 2)
-        return UsageError(reporter, "--compare takes two files, SOURCE and CONVERTED");
+    if (request.names.size() != 2) return UsageError(reporter, "--compare takes two files, SOURCE and CONVERTED");
     ViewedArt source;
     ViewedArt converted;
     if (!DrawViewedArt(request.names[0], request.terminal, reporter, source) ||

@@ -9,9 +9,9 @@ namespace {
 constexpr std::uint8_t characterData = 1;
 constexpr std::uint8_t binaryTextData = 5;
 
-const std::array<const char*, 9> dataTypes = {"none",       "character", "bitmap", "vector",    "audio",
-                                              "binary text", "XBin",     "archive", "executable"};
-const std::array<const char*, 9> characterTypes = {"ASCII",   "ANSI", "ANSImation", "RIP script", "PCBoard",
+const std::array<const char*, 9> dataTypes = {"none",        "character", "bitmap",  "vector",    "audio",
+                                              "binary text", "XBin",      "archive", "executable"};
+const std::array<const char*, 9> characterTypes = {"ASCII",  "ANSI", "ANSImation", "RIP script", "PCBoard",
                                                    "AVATAR", "HTML", "source",     "TundraDraw"};
 
 std::string FileType(const SauceFields& fields) {

@@ -31,26 +31,34 @@ constexpr OptionPlace anywhere = OptionPlace::Anywhere;
 // One line per option: its spelling (its id is its place here), what it
 // sets, its lines in --help.
 const std::array<ViewOption, 8> options = {{
-    {{"--help", "-h", anywhere, 0}, [](ViewRequest& r, const std::string&) { r.help = true; },
+    {{"--help", "-h", anywhere, 0},
+     [](ViewRequest& r, const std::string&) { r.help = true; },
      "  -h, --help         show this help and exit\n"},
-    {{"--version", "", anywhere, 0}, [](ViewRequest& r, const std::string&) { r.version = true; },
+    {{"--version", "", anywhere, 0},
+     [](ViewRequest& r, const std::string&) { r.version = true; },
      "      --version      show the version and exit\n"},
-    {{"--terminal", "", anywhere, 0, true}, SetTerminal,
+    {{"--terminal", "", anywhere, 0, true},
+     SetTerminal,
      "      --terminal=KIND  read .avt files as KIND of AVATAR/0 terminal does:\n"
      "                     ansi (default: one that also reads ANSI sequences),\n"
      "                     avatar (a pure one: escape sequences are shown as text),\n"
      "                     qodem (Qodem 1.0.1: AVATAR codes right after a sequence\n"
      "                     are shown as glyphs)\n"},
-    {{"--compare", "", anywhere, 0}, [](ViewRequest& r, const std::string&) { r.compare = true; },
+    {{"--compare", "", anywhere, 0},
+     [](ViewRequest& r, const std::string&) { r.compare = true; },
      "      --compare      compare SOURCE and CONVERTED cell by cell: prints 'same'\n"
      "                     (status 0) or the differences (status 1)\n"},
-    {{"--cursor", "", anywhere, 0}, [](ViewRequest& r, const std::string&) { r.cursorCounts = true; },
+    {{"--cursor", "", anywhere, 0},
+     [](ViewRequest& r, const std::string&) { r.cursorCounts = true; },
      "      --cursor       with --compare, a cursor left elsewhere is a difference\n"},
-    {{"--info", "", anywhere, 0}, [](ViewRequest& r, const std::string&) { r.info = true; },
+    {{"--info", "", anywhere, 0},
+     [](ViewRequest& r, const std::string&) { r.info = true; },
      "      --info         print each file's SAUCE record instead of drawing it\n"},
-    {{"--ice", "", anywhere, 0}, [](ViewRequest& r, const std::string&) { r.ice = IceChoice::On; },
+    {{"--ice", "", anywhere, 0},
+     [](ViewRequest& r, const std::string&) { r.ice = IceChoice::On; },
      "      --ice          show attribute bit 7 as a bright background (iCE colours)\n"},
-    {{"--no-ice", "", anywhere, 0}, [](ViewRequest& r, const std::string&) { r.ice = IceChoice::Off; },
+    {{"--no-ice", "", anywhere, 0},
+     [](ViewRequest& r, const std::string&) { r.ice = IceChoice::Off; },
      "      --no-ice       show attribute bit 7 as blinking, whatever the record says\n"},
 }};
 

@@ -57,9 +57,9 @@ void WriteScreenView(const Screen& screen, const ViewLook& look, const ByteSink&
 
 std::string RenderScreen(const Screen& screen, const ViewLook& look) {
     std::string text;
-    WriteScreenView(screen, look,
-                    ByteSink{&text, [](void* context, const std::uint8_t* data, std::size_t size) {
-                                 static_cast<std::string*>(context)->append(reinterpret_cast<const char*>(data), size);
-                             }});
+    WriteScreenView(screen, look, ByteSink{&text, [](void* context, const std::uint8_t* data, std::size_t size) {
+                                               static_cast<std::string*>(context)->append(
+                                                   reinterpret_cast<const char*>(data), size);
+                                           }});
     return text;
 }
