@@ -44,6 +44,33 @@ int CloseDestination(DestinationFile& file);
 // a write that stores nothing counts as a full disk (ENOSPC).
 int WriteAllBytes(int fd, const void* data, std::size_t size);
 
+// What a name leads to, links followed: whether it exists, is a regular
+// file, and its identity and permission bits.
+struct FileStatus {
+    bool regular = false;
+    unsigned long long device = 0;
+    unsigned long long inode = 0;
+    unsigned mode = 0;  // permission bits
+    unsigned owner = 0;
+    unsigned group = 0;
+};
+// Returns 0 or the errno of stat (ENOENT for a missing file or a dangling link).
+int StatusOfName(const std::string& name, FileStatus& status);
+int StatusOfSource(const SourceFile& file, FileStatus& status);
+int StatusOfDescriptor(int fd, FileStatus& status);
+constexpr bool SameFile(const FileStatus& a, const FileStatus& b) { return a.device == b.device && a.inode == b.inode; }
+// The name a chain of symbolic links ends at (the name itself when it is no
+// link); a relative link is read from its own folder.
+std::string FinalLinkTarget(const std::string& name);
+// A new empty file in the folder of name, under a hidden name of its own,
+// with mode 0666 less the umask.
+int CreateFileBeside(const std::string& name, DestinationFile& file, std::string& createdName);
+// Gives the open file the permission bits, and where allowed the owner, of status.
+void CopyPermissions(DestinationFile& file, const FileStatus& status);
+int RenameFile(const std::string& from, const std::string& to);
+void RemoveFile(const std::string& name);
+int IsFolder(const std::string& name);  // 0, or ENOENT, ENOTDIR, ...
+
 // True when both names exist and denote one file (same device and inode).
 bool SameExistingFile(const std::string& first, const std::string& second);
 // True when something, even a dangling symbolic link, has this name.

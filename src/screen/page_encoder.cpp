@@ -25,7 +25,6 @@ struct Written {
 
 // Glyphs a reader acts on wherever they stand, inside a repeat code too:
 // no AVATAR/0 code draws them, so they become blanks in their background.
-bool IsUndrawable(std::uint8_t glyph) { return glyph == 0x05 || glyph == 0x07 || (glyph >= 0x08 && glyph <= 0x0D); }
 
 // Glyphs that are codes or the end of the text when written raw: a reader
 // draws a repeated byte as its glyph.
@@ -234,3 +233,5 @@ std::size_t EncodePage(const Page& page, std::uint8_t attribute, const CodeSink&
     Flush(encoder);
     return encoder.total;
 }
+
+bool IsUndrawable(std::uint8_t glyph) { return glyph == 0x05 || glyph == 0x07 || (glyph >= 0x08 && glyph <= 0x0D); }

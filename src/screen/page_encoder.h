@@ -19,3 +19,5 @@ struct CodeSink {
 // same page and leaves the attribute in force (and, where the codes can
 // reach it, the cursor) where the page has them. Returns the bytes written.
 std::size_t EncodePage(const Page& page, std::uint8_t attribute, const CodeSink& sink);
+// A glyph that readers act on wherever it stands: it is written as a blank.
+bool IsUndrawable(std::uint8_t glyph);

@@ -56,6 +56,10 @@ bool View(const std::string& name, Reporter& reporter) {
 int main(int argc, char** argv) {
     Reporter reporter = MakeReporter(MessageStyle::Unix, "kelvoran-view");
     CommandLine line = ReadCommandLine(std::vector<std::string>(argv + 1, argv + argc), {});
+    if (!line.error.empty()) {
+        ReportUsageError(reporter, line.error);
+        return usageErrorStatus;
+    }
     if (line.names.empty()) {
         WriteText(reporter.console, "usage: kelvoran-view FILE...\n");
         FlushConsole(reporter.console);
