@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -30,6 +31,7 @@ struct RunOptions {
     std::function<void(pid_t)> whileRunning = {};
     long fileSizeLimit = -1;  // RLIMIT_FSIZE of the run in bytes, when not -1
     std::string binary = {};  // another program than the converter, when not empty
+    std::string input = {};   // a file opened as standard input (from the folder), when not empty
 };
 
 RunResult RunKelvoran(const RunOptions& options);
@@ -50,3 +52,7 @@ struct TemporaryFolder {
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& bytes);
 bool FileExists(const std::string& path);
+// The names in a folder, sorted: what a run left there, temporary files too.
+std::vector<std::string> FolderEntries(const std::string& path);
+// The size of the largest file in a folder, 0 when there is none.
+std::uintmax_t LargestFileIn(const std::string& path);
