@@ -84,6 +84,7 @@ RunResult RunKelvoran(const RunOptions& options) {
             rlimit limit{static_cast<rlim_t>(options.fileSizeLimit), static_cast<rlim_t>(options.fileSizeLimit)};
             setrlimit(RLIMIT_FSIZE, &limit);
         }
+        if (options.unprivileged && getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(123);
         if (!options.input.empty()) {
             int input = open(options.input.c_str(), O_RDONLY);
             if (input < 0) _exit(124);

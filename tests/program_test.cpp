@@ -234,6 +234,10 @@ TEST(Program, UserErrorsTouchNoFile) {
          }},
         {"an ANSI destination beside a missing source", {"NOPE.ANS", "B.ANS"}, ansiError, source("B.ANS")},
         {"missing source", {"NOPE.ANS"}, openError, [](const TemporaryFolder&) {}},
+        // An empty name is no file, not ".ans", and no destination.
+        {"empty source", {""}, openError, source(".ans")},
+        {"empty source and destination", {"", ""}, "Error, destination name is empty.\r\r\n", source(".ans")},
+        {"empty destination", {"PIC.ANS", ""}, "Error, destination name is empty.\r\r\n", source("PIC.ANS")},
         {"missing source with default extension", {"NOPE"}, openError, [](const TemporaryFolder&) {}},
         {"source is a folder", {"DIR.ANS", "OUT.AVT"}, openError,
          [](const TemporaryFolder& folder) { mkdir((folder / "DIR.ANS").c_str(), 0777); }},
