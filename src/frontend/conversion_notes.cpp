@@ -1,42 +1,64 @@
 #include "frontend/conversion_notes.h"
 
+#include <array>
 #include <string_view>
 
 #include "base/control_bytes.h"
 
 namespace {
 
-// The letters that end a sequence for the default engine, and its longest one.
-constexpr std::string_view sequenceLetters = "ABCDHJKfhlmnpsu";
+// The longest sequence of the default engine.
 constexpr std::size_t longestSequence = 255;
 
-bool ReadAsCode(std::uint8_t byte) { return byte == avatarClear || byte == avatarCommand || byte == avatarRepeat; }
+// What a byte is to the scans; most are plain and skipped a byte at a time
+// with one look-up.
+enum ByteKind : std::uint8_t { plainByte, codeByte, escapeByte, endByte, letterByte };
+
+constexpr std::array<std::uint8_t, 256> TextKinds() {
+    std::array<std::uint8_t, 256> kinds{};
+    kinds[avatarClear] = kinds[avatarCommand] = kinds[avatarRepeat] = codeByte;
+    kinds[escape] = escapeByte;
+    kinds[endOfText] = endByte;
+    return kinds;
+}
+
+// The letters that end a sequence for the default engine.
+constexpr std::array<bool, 256> SequenceLetters() {
+    std::array<bool, 256> letters{};
+    for (char letter : std::string_view("ABCDHJKfhlmnpsu")) letters[static_cast<std::uint8_t>(letter)] = true;
+    return letters;
+}
+
+constexpr std::array<std::uint8_t, 256> textKinds = TextKinds();
+constexpr std::array<bool, 256> sequenceLetters = SequenceLetters();
 
 void EndRun(ControlScan& scan, ConversionNotes& notes) {
-    if (scan.runLength > 0 && scan.runLength < 4 && ReadAsCode(scan.runByte)) notes.rawControls += scan.runLength;
+    if (scan.runLength > 0 && scan.runLength < 4) notes.rawControls += scan.runLength;
     scan.runLength = 0;
 }
 
 }  // namespace
 
 void ScanText(ControlScan& scan, ConversionNotes& notes, const std::uint8_t* data, std::size_t size) {
-    for (std::size_t i = 0; i < size && !scan.ended; ++i) {
-        std::uint8_t byte = data[i];
+    std::size_t i = 0;
+    while (i < size && !scan.ended) {
         if (scan.inSequence) {
-            ++scan.sequenceLength;
-            if (sequenceLetters.find(static_cast<char>(byte)) != std::string_view::npos ||
-                scan.sequenceLength >= longestSequence)
-                scan.inSequence = false;
+            for (; i < size && scan.inSequence; ++i)
+                if (sequenceLetters[data[i]] || ++scan.sequenceLength >= longestSequence) scan.inSequence = false;
             continue;
         }
-        if (scan.runLength > 0 && byte == scan.runByte) {
-            ++scan.runLength;
-            continue;
+        // A run of one of the code bytes: only a run of 4 or more becomes a repeat code.
+        if (scan.runLength > 0) {
+            for (; i < size && data[i] == scan.runByte; ++i) ++scan.runLength;
+            if (i == size) break;
+            EndRun(scan, notes);
         }
-        EndRun(scan, notes);
-        if (byte == endOfText) {
+        while (i < size && textKinds[data[i]] == plainByte) ++i;
+        if (i == size) break;
+        std::uint8_t byte = data[i++];
+        if (textKinds[byte] == endByte) {
             scan.ended = true;
-        } else if (byte == escape) {
+        } else if (textKinds[byte] == escapeByte) {
             scan.inSequence = true;
             scan.sequenceLength = 1;
         } else {
@@ -56,6 +78,8 @@ void CountKeptSequences(OutputScan& scan, ConversionNotes& notes, const std::uin
         } else if (scan.afterCommand) {
             scan.afterCommand = false;
             scan.valuesToSkip = byte == avatarSetAttribute ? 1 : byte == avatarPosition ? 2 : 0;
+        } else if (textKinds[byte] == plainByte) {
+            // Printable text, the most of the output.
         } else if (byte == avatarRepeat) {
             scan.valuesToSkip = 2;
         } else if (byte == avatarCommand) {

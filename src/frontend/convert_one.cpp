@@ -52,10 +52,6 @@ OneFile ConvertOne(const std::string& sourceName, const std::string& destination
         if (error == EINTR) return {OneFileEnd::Interrupted, {}, {}, {}};
         return Refused(sourceName, std::strerror(error));
     }
-    bool regular = false;
-    std::uint64_t size = 0;
-    SourceFileSize(source.file, regular, size);
-
     OneFile one;
     one.notes.wanted = true;
     RunEnd end;
@@ -74,6 +70,7 @@ OneFile ConvertOne(const std::string& sourceName, const std::string& destination
         told.notes = one.notes;
         return told;
     }
-    one.notes.sourceBytes = regular ? size : std::numeric_limits<std::uint64_t>::max() - source.unread;
+    one.notes.sourceBytes =
+        source.regular ? source.fileSize : std::numeric_limits<std::uint64_t>::max() - source.unread;
     return one;
 }

@@ -152,6 +152,14 @@ int StatusOfName(const std::string& name, FileStatus& status) {
     return 0;
 }
 
+int StatusOfNameItself(const std::string& name, FileStatus& status, bool& link) {
+    struct stat found;
+    if (lstat(name.c_str(), &found) != 0) return errno;
+    status = StatusOf(found);
+    link = S_ISLNK(found.st_mode);
+    return 0;
+}
+
 int StatusOfDescriptor(int fd, FileStatus& status) {
     struct stat found;
     if (fstat(fd, &found) != 0) return errno;
@@ -174,14 +182,20 @@ std::string FinalLinkTarget(const std::string& name) {
     return current;
 }
 
+std::string TemporaryNameBeside(const std::string& name) {
+    // Names differ from run to run and from file to file of one run.
+    static unsigned long long seed =
+        static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+        (static_cast<unsigned long long>(getpid()) << 32);
+    seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+    std::string candidate = FolderOf(name) + "/.kelvoran-";
+    for (int i = 0; i < 6; ++i) candidate += "abcdefghijklmnopqrstuvwxyz0123456789"[(seed >> (8 + 5 * i)) % 36];
+    return candidate;
+}
+
 int CreateFileBeside(const std::string& name, DestinationFile& file, std::string& createdName) {
-    std::string folder = FolderOf(name);
-    auto seed = static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-                (static_cast<unsigned long long>(getpid()) << 32);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
-        std::string candidate = folder + "/.kelvoran-";
-        for (int i = 0; i < 6; ++i) candidate += "abcdefghijklmnopqrstuvwxyz0123456789"[(seed >> (8 + 5 * i)) % 36];
+        std::string candidate = TemporaryNameBeside(name);
         int fd;
         do {
             fd = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -193,6 +207,24 @@ int CreateFileBeside(const std::string& name, DestinationFile& file, std::string
         return 0;
     }
     return EEXIST;
+}
+
+int CreateUnnamedBeside(const std::string& name, DestinationFile& file) {
+    int fd;
+    do {
+        fd = open(FolderOf(name).c_str(), O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666);
+    } while (fd < 0 && Resume(errno));
+    if (fd < 0) return errno == EISDIR || errno == EINVAL ? EOPNOTSUPP : errno;
+    file.fd = fd;
+    return 0;
+}
+
+int NameUnnamedFile(DestinationFile& file, const std::string& name) {
+    std::string self = "/proc/self/fd/" + std::to_string(file.fd);
+    if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+    // Without /proc, the descriptor itself, where the system allows it.
+    if (errno == ENOENT && linkat(file.fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) return 0;
+    return errno;
 }
 
 void CopyPermissions(DestinationFile& file, const FileStatus& status) {

@@ -57,14 +57,24 @@ struct FileStatus {
 // Returns 0 or the errno of stat (ENOENT for a missing file or a dangling link).
 int StatusOfName(const std::string& name, FileStatus& status);
 int StatusOfSource(const SourceFile& file, FileStatus& status);
+// The name itself, a link not followed: link tells whether it is one.
+int StatusOfNameItself(const std::string& name, FileStatus& status, bool& link);
 int StatusOfDescriptor(int fd, FileStatus& status);
 constexpr bool SameFile(const FileStatus& a, const FileStatus& b) { return a.device == b.device && a.inode == b.inode; }
 // The name a chain of symbolic links ends at (the name itself when it is no
 // link); a relative link is read from its own folder.
 std::string FinalLinkTarget(const std::string& name);
+// A hidden name in the folder of name that no run is likely to have used.
+std::string TemporaryNameBeside(const std::string& name);
 // A new empty file in the folder of name, under a hidden name of its own,
 // with mode 0666 less the umask.
 int CreateFileBeside(const std::string& name, DestinationFile& file, std::string& createdName);
+// A new empty file in the folder of name that has no name at all, so that it
+// vanishes by itself unless it is given one: EOPNOTSUPP where the file system
+// has no such files.
+int CreateUnnamedBeside(const std::string& name, DestinationFile& file);
+// Gives the open unnamed file a name; EEXIST when the name is taken.
+int NameUnnamedFile(DestinationFile& file, const std::string& name);
 // Gives the open file the permission bits, and where allowed the owner, of status.
 void CopyPermissions(DestinationFile& file, const FileStatus& status);
 int RenameFile(const std::string& from, const std::string& to);
