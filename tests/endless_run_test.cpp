@@ -30,9 +30,9 @@ TEST(EndlessRun, CtrlCStopsIt) {
     RunOptions options{{"/dev/./zero", "ZERO.AVT"}, folder.path};
     // Should Ctrl-C not end it, the file-size limit does, with another status.
     options.fileSizeLimit = 256 << 20;
-    options.whileRunning = [&folder](pid_t child) {
+    options.whileRunning = [](pid_t child) {
         // The run has reached its (temporary) destination.
-        for (int tries = 0; tries < 2000 && LargestFileIn(folder.path) == 0; ++tries)
+        for (int tries = 0; tries < 2000 && LargestFileOpenBy(child) == 0; ++tries)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         kill(child, SIGINT);
     };

@@ -160,10 +160,10 @@ std::vector<std::string> FolderEntries(const std::string& path) {
     return names;
 }
 
-std::uintmax_t LargestFileIn(const std::string& path) {
+std::uintmax_t LargestFileOpenBy(pid_t process) {
     std::uintmax_t largest = 0;
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(path, error)) {
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(process) + "/fd", error)) {
         std::uintmax_t size = entry.is_regular_file(error) ? entry.file_size(error) : 0;
         if (!error && size > largest) largest = size;
     }

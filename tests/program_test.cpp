@@ -620,8 +620,8 @@ TEST(Program, EveryWaitShowsTheConsoleAndEndsOnCtrlC) {
 TEST(Program, CtrlCEndsAnEndlessSource) {
     TemporaryFolder folder;
     // Ctrl-C once the run has reached the destination, however slow the build.
-    auto interrupt = [&folder](pid_t child) {
-        for (int tries = 0; tries < 2000 && LargestFileIn(folder.path) == 0; ++tries)
+    auto interrupt = [](pid_t child) {
+        for (int tries = 0; tries < 2000 && LargestFileOpenBy(child) == 0; ++tries)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         kill(child, SIGINT);
         KillUnlessItEnds(child);

@@ -229,11 +229,10 @@ TEST(ScriptForms, FilterEndsWhenItsReaderGoesAway) {
     }
 }
 
-// Waits until the run has written into a file of the folder (the temporary
-// one), then sends the signal.
-std::function<void(pid_t)> SignalOnceWriting(const TemporaryFolder& folder, std::uintmax_t olderSize, int signal) {
-    return [&folder, olderSize, signal](pid_t child) {
-        for (int tries = 0; tries < 2000 && LargestFileIn(folder.path) <= olderSize; ++tries)
+// Waits until the run has written into its destination, then sends the signal.
+std::function<void(pid_t)> SignalOnceWriting(int signal) {
+    return [signal](pid_t child) {
+        for (int tries = 0; tries < 2000 && LargestFileOpenBy(child) == 0; ++tries)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         kill(child, signal);
     };
@@ -241,6 +240,14 @@ std::function<void(pid_t)> SignalOnceWriting(const TemporaryFolder& folder, std:
 
 TEST(ScriptForms, InterruptedRunsKeepTheOlderDestination) {
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        // A new name: nothing at all is left.
+        TemporaryFolder empty;
+        RunOptions fresh{{"-t", ".", "/dev/./zero"}, empty.path};
+        fresh.fileSizeLimit = 256 << 20;
+        fresh.whileRunning = SignalOnceWriting(signal);
+        EXPECT_EQ(RunKelvoran(fresh).signal, signal);
+        EXPECT_TRUE(FolderEntries(empty.path).empty()) << signal;
+
         for (bool batch : {false, true}) {
             TemporaryFolder folder;
             WriteFile(folder / "ZERO.avt", "older");
@@ -249,7 +256,7 @@ TEST(ScriptForms, InterruptedRunsKeepTheOlderDestination) {
             if (batch) std::filesystem::rename(folder / "ZERO.avt", folder / "zero.avt");
             RunOptions options{arguments, folder.path};
             options.fileSizeLimit = 256 << 20;  // should the signal not end it
-            options.whileRunning = SignalOnceWriting(folder, 5, signal);
+            options.whileRunning = SignalOnceWriting(signal);
             RunResult run = RunKelvoran(options);
             std::string kept = batch ? "zero.avt" : "ZERO.avt";
             EXPECT_EQ(FolderEntries(folder.path), std::vector<std::string>{kept}) << signal << batch;
