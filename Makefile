@@ -54,7 +54,8 @@ clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD)
 
 # Real art: the screens of CORPUS, text only, repeated to 256 MiB; BASELINE,
-# a kelvoran binary of an earlier build, is timed beside the new one.
+# a kelvoran binary of an earlier build, is timed beside the new one. Then
+# --screen beside the default engine, on inputs whose page fits.
 CORPUS ?= ../shared/corpus
 BASELINE ?=
 .PHONY: bench
@@ -64,6 +65,9 @@ bench:
 	python3 bench/real_art.py $(CORPUS) build-bench/real-art.ans 256
 	build-bench/bench/conversion_benchmark build-bench/real-art.ans
 	python3 bench/compare_processes.py build-bench build-bench/real-art.ans $(BASELINE)
+	python3 bench/real_art.py --clears $(CORPUS) build-bench/real-art-clears.ans 32
+	build-bench/bench/conversion_benchmark --benchmark_filter="cleared|clears" --screen build-bench/real-art-clears.ans
+	python3 bench/screen_speed.py build-bench build-bench/real-art-clears.ans
 
 # A time-boxed fuzz run with clang's libFuzzer; new inputs go to build-fuzz/corpus.
 FUZZ_SECONDS ?= 60

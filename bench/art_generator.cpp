@@ -82,6 +82,12 @@ void AppendPlainText(std::string& out, Random& random, std::size_t& column) {
     }
 }
 
+void AppendClearedLine(std::string& out, Random& random, std::size_t& lines) {
+    if (lines++ % 9000 == 0) out += "\x1b[2J";
+    for (unsigned length = 20 + random.Below(60); length > 0; --length) out += TextByte(random);
+    out += "\r\n";
+}
+
 }  // namespace
 
 std::string GenerateArt(ArtKind kind, std::size_t size, std::uint64_t seed) {
@@ -89,11 +95,13 @@ std::string GenerateArt(ArtKind kind, std::size_t size, std::uint64_t seed) {
     std::string out;
     out.reserve(size + 512);
     std::size_t column = 0;
+    std::size_t lines = 0;
     while (out.size() < size) {
         switch (kind) {
             case ArtKind::ArtLike: AppendArtLike(out, random, column); break;
             case ArtKind::PlainText: AppendPlainText(out, random, column); break;
             case ArtKind::ColourOnly: AppendColour(out, random); break;
+            case ArtKind::ClearedLines: AppendClearedLine(out, random, lines); break;
         }
     }
     out.resize(size);
@@ -105,6 +113,7 @@ const char* ArtKindName(ArtKind kind) {
         case ArtKind::ArtLike: return "art-like";
         case ArtKind::PlainText: return "plain-text";
         case ArtKind::ColourOnly: return "colour-only";
+        case ArtKind::ClearedLines: return "cleared-lines";
     }
     return "unknown";
 }

@@ -7,12 +7,13 @@
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s art-like|plain-text|colour-only BYTES [SEED]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s art-like|plain-text|colour-only|cleared-lines BYTES [SEED]\n", argv[0]);
         return 2;
     }
     ArtKind kind = ArtKind::ArtLike;
     if (std::strcmp(argv[1], "plain-text") == 0) kind = ArtKind::PlainText;
     if (std::strcmp(argv[1], "colour-only") == 0) kind = ArtKind::ColourOnly;
+    if (std::strcmp(argv[1], "cleared-lines") == 0) kind = ArtKind::ClearedLines;
     std::size_t size = std::strtoull(argv[2], nullptr, 10);
     std::uint64_t seed = argc > 3 ? std::strtoull(argv[3], nullptr, 10) : 1;
     // In slices, so that a large file needs no more memory than a small one.

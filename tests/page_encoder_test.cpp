@@ -13,13 +13,13 @@ namespace {
 EncodedScreen EncodeArt(const std::string& art) {
     Screen screen = MakeScreen(ScreenMode::Ansi);
     DrawBytes(screen, art);
-    return EncodeScreen(screen.page, PenAttribute(screen.pen));
+    return EncodeScreen(screen);
 }
 
 EncodedScreen EncodeAvatar(const std::string& codes) {
     Screen screen = MakeScreen(ScreenMode::Avatar);
     DrawBytes(screen, codes);
-    return EncodeScreen(screen.page, PenAttribute(screen.pen));
+    return EncodeScreen(screen);
 }
 
 struct EncoderCase {
@@ -43,6 +43,8 @@ TEST(PageEncoder, SmallPages) {
         {"a run that crosses full rows", std::string(170, '#'),
          "\x16\x01\x07\x19#\xaa", 2},
         {"runs longer than 255 cells", std::string(330, '#'), "\x16\x01\x07\x19#\xff\x19#\x4b", 3},
+        {"a run of exactly 255 blanks takes the next cell's attribute",
+         "\x1b[44m" + std::string(255, ' ') + "\x1b[1;33mB", "\x16\x01\x1e\x19 \xff" "B", 2},
         {"three equal cells are no run", "===-", "\x16\x01\x07===-", 1},
         {"blanks take the next cell's attribute, or keep the foreground",
          "\x1b[1;31;44m  X\x1b[0;32;41m   \x1b[0m", "\x16\x01\x1c  X\x16\x01\x4c   \x16\x01\x07", 3},
@@ -94,6 +96,45 @@ TEST(PageEncoder, SmallPages) {
     }
 }
 
+// Where a reader that draws the output leaves its cursor: where its next
+// glyph goes, the same under both line wraps.
+TEST(PageEncoder, ReadersCursorEndsWhereTheCodesCanBringIt) {
+    struct CursorCase {
+        const char* name;
+        std::string art;
+        int row;
+        int column;
+    };
+    std::string rows25 = "\x1b[2J";
+    for (int i = 0; i < 24; ++i) rows25 += "x\r\n";
+    const std::string full(80, 'Z');
+    // clang-format off
+    const std::vector<CursorCase> cases = {
+        {"the end of the drawing", "Hi", 0, 2},
+        {"after a clear, 25 rows fit: placed, up too", rows25 + "x\x1b[3;5H", 2, 4},
+        {"after a clear, below 25 rows: follows the line ends", rows25 + "x\r\n", 25, 0},
+        {"after a clear, 26 rows, the cursor moved up: below the drawing", rows25 + "x\r\ny\x1b[3;5H", 26, 0},
+        {"moved back on the last row", "Name: ____\x1b[4D", 0, 6},
+        {"back at the start of the last row", "AB\r", 0, 0},
+        {"below the last row", "AB\r\n\r\n\x1b[3C", 2, 3},
+        {"below a full last row", full + "\r\n\x1b[2C", 2, 2},
+        {"right after a full last row", full, 1, 0},
+        {"on a full last row: stays below it", full + "\x1b[A\x1b[5C", 1, 0},
+        {"above the last row: where the drawing ends", "A\r\nB\x1b[A", 2, 0},
+    };
+    // clang-format on
+    for (const CursorCase& c : cases) {
+        Screen screen = MakeScreen(ScreenMode::Ansi);
+        DrawBytes(screen, c.art);
+        for (LineWrap wrap : {LineWrap::Immediate, LineWrap::Deferred}) {
+            Screen drawn = DrawEncoded(screen, wrap);
+            bool pending = drawn.terminal.wrapPending;
+            EXPECT_EQ(drawn.terminal.cursorRow + (pending ? 1 : 0), c.row) << c.name;
+            EXPECT_EQ(pending ? 0 : drawn.terminal.cursorColumn, c.column) << c.name;
+        }
+    }
+}
+
 // Every byte of the output belongs to an allowed code or is printable.
 std::string FirstForbiddenByte(const std::string& output) {
     for (std::size_t at = 0; at < output.size(); ++at) {
@@ -124,7 +165,8 @@ TEST(PageEncoder, RandomPagesDrawBackUnderBothLineWraps) {
         27);
     const std::uint8_t attributes[] = {0x07, 0x07, 0x0F, 0x17, 0x1E, 0x40, 0x4C, 0x87, 0x70, 0xF1};
     for (int trial = 0; trial < 3000; ++trial) {
-        Page page;
+        Screen screen = MakeScreen(ScreenMode::Ansi);
+        Page& page = screen.page;
         // Drawn after a clear, cells nothing reaches are blanks in its attribute.
         if (random() % 2 == 0) ClearPage(page, attributes[random() % std::size(attributes)]);
         int rows = std::uniform_int_distribution<int>(0, 30)(random);
@@ -142,14 +184,17 @@ TEST(PageEncoder, RandomPagesDrawBackUnderBothLineWraps) {
                 FillCells(page, row, column, column + 1, cell);
             }
         }
-        page.cursorRow = std::uniform_int_distribution<int>(0, rows + 2)(random);
-        page.cursorColumn = std::uniform_int_distribution<int>(0, screenColumns - 1)(random);
+        screen.terminal.cursorRow = std::uniform_int_distribution<int>(0, rows + 2)(random);
+        screen.terminal.cursorColumn = std::uniform_int_distribution<int>(0, screenColumns - 1)(random);
         std::uint8_t attribute = attributes[random() % std::size(attributes)];
+        screen.terminal.pen =
+            Pen{static_cast<std::uint8_t>(attribute & 7), static_cast<std::uint8_t>(attribute >> 4 & 7),
+                (attribute & 0x08) != 0, (attribute & 0x80) != 0};
         for (LineWrap wrap : {LineWrap::Immediate, LineWrap::Deferred}) {
-            ASSERT_EQ(EncodedDifferences(page, attribute, wrap), std::vector<CellDifference>{})
+            ASSERT_EQ(EncodedDifferences(screen, wrap), std::vector<CellDifference>{})
                 << "trial " << trial << (wrap == LineWrap::Deferred ? " deferred" : " immediate");
         }
-        ASSERT_EQ(FirstForbiddenByte(EncodeScreen(page, attribute).output), "") << "trial " << trial;
+        ASSERT_EQ(FirstForbiddenByte(EncodeScreen(screen).output), "") << "trial " << trial;
     }
 }
 

@@ -27,10 +27,13 @@ struct EncodedScreen {
     std::size_t pieces = 0;  // calls that handed bytes over
 };
 
-EncodedScreen EncodeScreen(const Page& page, std::uint8_t attribute);
+EncodedScreen EncodeScreen(const Screen& screen);
+
+// The output of the screen engine drawn on the model with the given line wrap.
+Screen DrawEncoded(const Screen& screen, LineWrap wrap);
 
 // Where the output of the screen engine, drawn on the model with the given
 // line wrap, differs in look from the page: cells, then the attribute in
 // force and the background of the clear as pseudo-cells in row -1 (column 0
-// and 1), then the cursor as row -2 when the engine can bring it there.
-std::vector<CellDifference> EncodedDifferences(const Page& page, std::uint8_t attribute, LineWrap wrap);
+// and 1).
+std::vector<CellDifference> EncodedDifferences(const Screen& screen, LineWrap wrap);

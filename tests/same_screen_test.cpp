@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "program_runner.h"
-#include "screen/render.h"
+#include "writers/terminal_view.h"
 
 void PrintTo(const CellDifference& d, std::ostream* out) {
     *out << "(" << d.row << "," << d.column << ": ansi " << int{d.ansi.character} << "/" << int{d.ansi.attribute}
@@ -88,8 +88,7 @@ TEST(SameScreen, ScreenEngineKeepsThePictureUnderBothLineWraps) {
         Screen screen = MakeScreen(ScreenMode::Ansi);
         DrawBytes(screen, source);
         for (LineWrap wrap : {LineWrap::Immediate, LineWrap::Deferred})
-            EXPECT_EQ(EncodedDifferences(screen.page, PenAttribute(screen.pen), wrap), std::vector<CellDifference>{})
-                << source.substr(0, 60);
+            EXPECT_EQ(EncodedDifferences(screen, wrap), std::vector<CellDifference>{}) << source.substr(0, 60);
     }
 }
 

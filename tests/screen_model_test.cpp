@@ -16,8 +16,8 @@
 #include "base/cp437.h"
 #include "program_runner.h"
 #include "sanitized_build.h"
-#include "screen/render.h"
 #include "screen/screen.h"
+#include "writers/terminal_view.h"
 
 namespace {
 
@@ -62,9 +62,9 @@ void ExpectPage(const Screen& screen, const ModelCase& c) {
             EXPECT_EQ(got, want) << c.name << " at row " << row << " column " << column << ": got "
                                  << int{got.character} << "/" << int{got.attribute};
         }
-    EXPECT_EQ(screen.page.cursorRow, c.cursorRow) << c.name;
-    EXPECT_EQ(screen.page.cursorColumn, c.cursorColumn) << c.name;
-    EXPECT_EQ(PenAttribute(screen.pen), c.attribute) << c.name;
+    EXPECT_EQ(screen.terminal.cursorRow, c.cursorRow) << c.name;
+    EXPECT_EQ(screen.terminal.cursorColumn, c.cursorColumn) << c.name;
+    EXPECT_EQ(PenAttribute(screen.terminal.pen), c.attribute) << c.name;
 }
 
 void RunCases(ScreenMode mode, const std::vector<ModelCase>& cases) {
@@ -129,8 +129,14 @@ TEST(ScreenModel, SequenceSyntax) {
     // clang-format off
     RunCases(ScreenMode::Ansi, {
         {"@ and ~ end a sequence", "\x1b[5@A\x1b[1~B", {{0, 0, "AB", 0x07}}, 0, 2, 0x07},
-        {"a blank and ? are collected", "\x1b[3;3H\x1b[2 AX\x1b[?5CY\x1b[2?CZ",
-         {{0, 2, "X", 0x07}, {0, 3, "Y", 0x07}, {0, 6, "Z", 0x07}}, 0, 7, 0x07},
+        {"a ? after the parameters is read past", "\x1b[3;3H\x1b[2?CZ", {{2, 4, "Z", 0x07}}, 2, 5, 0x07},
+        {"an intermediate byte: the sequence changes nothing", "a\r\nb\r\nc\x1b[2 AY",
+         {{0, 0, "a", 0x07}, {1, 0, "b", 0x07}, {2, 0, "cY", 0x07}}, 2, 2, 0x07},
+        {"a leader other than ?: the sequence changes nothing", "a\r\nb\r\nc\x1b[>2AY",
+         {{0, 0, "a", 0x07}, {1, 0, "b", 0x07}, {2, 0, "cY", 0x07}}, 2, 2, 0x07},
+        {"leaders and intermediates on erases, colours and moves",
+         "\x1b[31mab\r\ncd\x1b[=2J\x1b[<1K\x1b[?2K\x1b[1 m\x1b[0!m\x1b[ 2A\x1b[1;1$H\x1b[5 CX",
+         {{0, 0, "ab", 0x04}, {1, 0, "cdX", 0x04}}, 1, 3, 0x04},
         {"a private mode draws nothing", "\x1b[?25l\x1b[?7hA", {{0, 0, "A", 0x07}}, 0, 1, 0x07},
         {"a control byte breaks a sequence off and is drawn", "\x1b[31\x1f" "A\x1b[3\x7f",
          {{0, 0, "\x1f" "A\x7f", 0x07}}, 0, 3, 0x07},
@@ -199,8 +205,8 @@ TEST(ScreenModel, AvatarCodes) {
 TEST(ScreenModel, DeferredWrapWaitsForTheNextGlyph) {
     Screen screen = MakeScreen(ScreenMode::Avatar, LineWrap::Deferred);
     DrawBytes(screen, std::string(80, 'a'));
-    EXPECT_EQ(screen.page.cursorRow, 0);
-    EXPECT_EQ(screen.page.cursorColumn, 79);
+    EXPECT_EQ(screen.terminal.cursorRow, 0);
+    EXPECT_EQ(screen.terminal.cursorColumn, 79);
     DrawBytes(screen, "\x1b[sb");  // saving the cursor leaves the wrap pending
     EXPECT_EQ(CellAt(screen, 1, 0), (Cell{'b', 0x07}));
     DrawBytes(screen, std::string(79, 'c') + "\r\nd" + std::string(79, 'e') +
@@ -209,8 +215,51 @@ TEST(ScreenModel, DeferredWrapWaitsForTheNextGlyph) {
     EXPECT_EQ(CellAt(screen, 1, 79), (Cell{'c', 0x07}));
     EXPECT_EQ(CellAt(screen, 2, 0), (Cell{'d', 0x07}));
     EXPECT_EQ(CellAt(screen, 3, 2), (Cell{'f', 0x07}));
-    EXPECT_EQ(screen.page.cursorRow, 3);
-    EXPECT_EQ(screen.page.cursorColumn, 3);
+    EXPECT_EQ(screen.terminal.cursorRow, 3);
+    EXPECT_EQ(screen.terminal.cursorColumn, 3);
+}
+
+// The parser keeps its place between reads: art drawn in pieces, cut
+// anywhere (inside a sequence, an AVATAR code, a run of glyphs), draws what
+// it draws in one piece.
+TEST(ScreenModel, ArtCutIntoPiecesDrawsAsWhole) {
+    const std::vector<std::string> tokens = {
+        "\x1b[",    "1;",   "33",   ";44",          "m",        "H",        "J",
+        "K",        "A",    "C",    "2 ",           "?",        ">",        "s",
+        "u",        "\r\n", "\b",   "\x1b",         "\x16\x01", "\x16\x08", "\x16\x07",
+        "\x16\x03", "\x19", "\x0c", "\xdb\xdb\xb1", "Hello, ",  "x"};
+    std::mt19937 random(19);
+    for (int trial = 0; trial < 400; ++trial) {
+        std::string art;
+        for (int i = 0; i < 60; ++i) art += tokens[random() % tokens.size()];
+        if (trial % 4 == 0)
+            art +=
+                "\x1a"
+                "after the end";
+        for (ScreenMode mode : {ScreenMode::Ansi, ScreenMode::Avatar}) {
+            Screen whole = MakeScreen(mode);
+            DrawBytes(whole, art);
+            Screen pieces = MakeScreen(mode);
+            for (std::size_t at = 0; at < art.size();) {
+                std::size_t length = std::min<std::size_t>(art.size() - at, random() % 5);
+                DrawBytes(pieces, std::string_view(art).substr(at, length));
+                at += length;
+            }
+            std::string label = "trial " + std::to_string(trial) + (mode == ScreenMode::Avatar ? " avatar" : " ansi");
+            ASSERT_EQ(UsedRows(pieces), UsedRows(whole)) << label;
+            for (int row = 0; row < UsedRows(whole); ++row)
+                for (int column = 0; column < screenColumns; ++column)
+                    ASSERT_EQ(CellAt(pieces, row, column), CellAt(whole, row, column)) << label;
+            EXPECT_EQ(pieces.terminal.cursorRow, whole.terminal.cursorRow) << label;
+            EXPECT_EQ(pieces.terminal.cursorColumn, whole.terminal.cursorColumn) << label;
+            EXPECT_EQ(PenAttribute(pieces.terminal.pen), PenAttribute(whole.terminal.pen)) << label;
+            EXPECT_EQ(TextEnded(pieces), TextEnded(whole)) << label;
+            // In AVATAR art the 0x1A may stand as an operand of a code.
+            if (mode == ScreenMode::Ansi) {
+                EXPECT_EQ(TextEnded(whole), trial % 4 == 0) << label;
+            }
+        }
+    }
 }
 
 // Hostile inputs: counters stay in range, the page stays at most pageRows
@@ -238,8 +287,8 @@ TEST(ScreenModel, HostileInputsStayBounded) {
     for (const HostileCase& c : cases) {
         Screen screen = MakeScreen(c.mode);
         DrawBytes(screen, c.input);
-        EXPECT_EQ(screen.page.cursorRow, c.cursorRow) << c.name;
-        EXPECT_EQ(screen.page.droppedBelow, c.cursorRow == pageRows) << c.name;
+        EXPECT_EQ(screen.terminal.cursorRow, c.cursorRow) << c.name;
+        EXPECT_EQ(WentPastPage(screen), c.cursorRow == pageRows) << c.name;
         EXPECT_LE(screen.page.rows.size(), static_cast<std::size_t>(pageRows)) << c.name;
     }
 }
@@ -250,12 +299,12 @@ TEST(ScreenModel, RowsBelowTheLastAreDropped) {
     for (int i = 0; i < pageRows; ++i) lines += "x\r\n";
     DrawBytes(screen, lines);
     EXPECT_EQ(UsedRows(screen), pageRows);
-    EXPECT_FALSE(screen.page.droppedBelow);
+    EXPECT_FALSE(WentPastPage(screen));
     DrawBytes(screen, "\x1b[K");  // an erase there counts as reaching below
-    EXPECT_TRUE(screen.page.droppedBelow);
+    EXPECT_TRUE(WentPastPage(screen));
     Screen drawn = MakeScreen(ScreenMode::Ansi);
     DrawBytes(drawn, lines + "y");
-    EXPECT_TRUE(drawn.page.droppedBelow);
+    EXPECT_TRUE(WentPastPage(drawn));
     EXPECT_EQ(UsedRows(drawn), pageRows);
     EXPECT_EQ(CellAt(drawn, pageRows - 1, 0), (Cell{'x', 0x07}));
 }
@@ -306,7 +355,7 @@ TEST(ScreenModel, ClearLeavesBlanksInThePensAttribute) {
     Screen avatar = MakeScreen(ScreenMode::Avatar);
     DrawBytes(avatar, "AB\x16\x01\x1e\x0c");  // 0C clears in the attribute in force, then sets 03
     EXPECT_EQ(CellAt(avatar, 0, 0), (Cell{' ', 0x1E}));
-    EXPECT_EQ(PenAttribute(avatar.pen), 0x03);
+    EXPECT_EQ(PenAttribute(avatar.terminal.pen), 0x03);
 }
 
 // The page's own edges, beyond what a screen reaches through its cursor.

@@ -4,22 +4,15 @@
 #include <cstdint>
 #include <string_view>
 
-namespace {
-
-bool TextEnded(const Screen& screen) { return screen.state == ParserState::Ended; }
-bool PastPage(const Screen& screen) { return screen.page.droppedBelow; }
-
-}  // namespace
-
 DrawnArt DrawArt(ArtSource& source, Screen& screen) {
     DrawnArt drawn;
     std::array<std::uint8_t, 65536> buffer;
-    while (!TextEnded(screen) && !PastPage(screen)) {
+    while (!TextEnded(screen) && !WentPastPage(screen)) {
         std::size_t count = 0;
         drawn.failure = ReadArtText(source, buffer.data(), buffer.size(), count);
         if (Failed(drawn.failure) || count == 0) break;
         DrawBytes(screen, std::string_view(reinterpret_cast<const char*>(buffer.data()), count));
     }
-    drawn.pastPage = PastPage(screen);
+    drawn.pastPage = WentPastPage(screen);
     return drawn;
 }

@@ -3,15 +3,16 @@
 #include "art_source/draw_art.h"
 #include "frontend/conversion_files.h"
 #include "frontend/open_destination.h"
-#include "screen/page_encoder.h"
+#include "screen/cell_looks.h"
+#include "writers/avatar_page.h"
 
 namespace {
 
-std::uint64_t UndrawableCells(const Page& page) {
+std::uint64_t UndrawableCells(const Screen& screen) {
     std::uint64_t count = 0;
-    for (int row = 0; row < page.height; ++row)
-        for (const Cell& cell : PageRow(page, row))
-            if (IsUndrawable(cell.character)) ++count;
+    for (int row = 0; row < UsedRows(screen); ++row)
+        for (int column = 0; column < screenColumns; ++column)
+            if (IsUndrawable(CellAt(screen, row, column).character)) ++count;
     return count;
 }
 
@@ -32,9 +33,8 @@ RunEnd WriteScreenFile(ArtSource& source, const Screen& screen, const std::strin
                        ConversionNotes& notes) {
     ConversionFiles files{source, reporter.console, {}, {}, {}, notes, reporter.style == MessageStyle::Dos};
     if (std::optional<RunEnd> refused = OpenDestination(files, destinationName, reporter)) return *refused;
-    if (notes.wanted) notes.undrawableCells = UndrawableCells(screen.page);
-    std::size_t written =
-        EncodePage(screen.page, PenAttribute(screen.pen), CodeSink{&files, DrainToDestination, MarksOnConsole});
+    if (notes.wanted) notes.undrawableCells = UndrawableCells(screen);
+    std::size_t written = EncodePage(screen, ByteSink{&files, DrainToDestination}, MarkSink{&files, MarksOnConsole});
     // The page may end in a code whose last byte is 0x1A, which ends nothing:
     // the record always stands after a 0x1A of its own.
     files.written = WrittenText{written, 0};

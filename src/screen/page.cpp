@@ -84,6 +84,19 @@ void FillCells(Page& page, int row, int from, int to, Cell cell) {
     std::fill(cells.begin() + from, cells.begin() + to, cell);
 }
 
+// Kept out of line: inlined into the drawing loop, the attribute is spilled
+// and read back wider than it was stored, a stall on every run of glyphs.
+[[gnu::noinline]] void WriteGlyphs(Page& page, int row, int column, const std::uint8_t* glyphs, int count,
+                                   std::uint8_t attribute) {
+    if (count <= 0) return;
+    if (row >= pageRows) {
+        page.droppedBelow = true;
+        return;
+    }
+    Cell* cells = WritableRow(page, row).data() + column;
+    for (int i = 0; i < count; ++i) cells[i] = Cell{glyphs[i], attribute};
+}
+
 void FillRowsBelow(Page& page, int first, std::uint8_t attribute) { PushFillBelow(page, first, attribute); }
 
 void FillRowsAbove(Page& page, int end, std::uint8_t attribute) {

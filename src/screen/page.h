@@ -39,9 +39,7 @@ struct Page {
     int height = 0;           // rows at and past it are untouched since the last clear
     int lastWrittenRow = -1;  // the row written last, still valid while no fill came after it
     std::uint64_t lastWrittenStamp = 0;
-    bool droppedBelow = false;  // something was drawn or erased past the last row
-    int cursorRow = 0;          // up to pageRows, one past the last row
-    int cursorColumn = 0;
+    bool droppedBelow = false;           // something was drawn or erased past the last row
     bool cleared = false;                // the screen was cleared; the page holds what came after
     std::uint8_t clearAttribute = 0x07;  // of the blanks that nothing has reached since
 };
@@ -50,10 +48,11 @@ Cell PageCell(const Page& page, int row, int column);
 ScreenRow PageRow(const Page& page, int row);
 // Cells from..to-1 of a row; a row past the page is dropped and remembered.
 void FillCells(Page& page, int row, int from, int to, Cell cell);
+// Cells column..column+count-1 of a row get the glyphs in one attribute.
+void WriteGlyphs(Page& page, int row, int column, const std::uint8_t* glyphs, int count, std::uint8_t attribute);
 // Blanks rows first..height-1 in the attribute.
 void FillRowsBelow(Page& page, int first, std::uint8_t attribute);
 // Blanks rows 0..end-1 in the attribute.
 void FillRowsAbove(Page& page, int end, std::uint8_t attribute);
-// Forgets every cell, leaving blanks in the attribute; the cursor is left to
-// the caller.
+// Forgets every cell, leaving blanks in the attribute.
 void ClearPage(Page& page, std::uint8_t attribute);

@@ -11,8 +11,8 @@
 #include "cli/extension.h"
 #include "cli/reporter.h"
 #include "platform/files.h"
-#include "screen/render.h"
 #include "screen/screen.h"
+#include "writers/terminal_view.h"
 
 namespace {
 

@@ -1,0 +1,28 @@
+#include "screen/cell_looks.h"
+
+#include "base/attribute.h"
+
+namespace {
+
+Cell BlankIn(Cell cell) { return Cell{' ', static_cast<std::uint8_t>(cell.attribute & (blinkBit | backgroundBits))}; }
+
+}  // namespace
+
+Cell AsStored(Cell cell) { return cell; }
+
+Cell Seen(Cell cell) { return IsBlank(cell.character) ? BlankIn(cell) : cell; }
+
+Cell SeenInAvatar(Cell cell) { return IsUndrawable(cell.character) ? BlankIn(cell) : Seen(cell); }
+
+int ShownLength(const ScreenRow& row, CellLook look, Cell untouched) {
+    Cell background = look(untouched);
+    int length = screenColumns;
+    while (length > 0 && look(row[static_cast<std::size_t>(length - 1)]) == background) --length;
+    return length;
+}
+
+int ShownRows(const Page& page, CellLook look, Cell untouched) {
+    int rows = page.height;
+    while (rows > 0 && ShownLength(PageRow(page, rows - 1), look, untouched) == 0) --rows;
+    return rows;
+}

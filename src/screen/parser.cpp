@@ -1,0 +1,181 @@
+#include "screen/parser.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "base/control_bytes.h"
+
+namespace {
+
+// Longer parameter texts draw nothing different: a hostile sequence must not
+// grow without end.
+constexpr std::size_t maxSequence = 1024;
+
+using ByteSet = std::array<bool, 256>;
+
+constexpr ByteSet ControlsOf(ScreenMode dialect) {
+    ByteSet set{};
+    for (std::uint8_t byte : {endOfText, escape, std::uint8_t{'\r'}, std::uint8_t{'\n'}, std::uint8_t{'\b'}})
+        set[byte] = true;
+    if (dialect == ScreenMode::Avatar)
+        for (std::uint8_t byte : {avatarClear, avatarCommand, avatarRepeat}) set[byte] = true;
+    return set;
+}
+
+// The bytes that are not glyphs in each dialect.
+constexpr ByteSet ansiControls = ControlsOf(ScreenMode::Ansi);
+constexpr ByteSet avatarControls = ControlsOf(ScreenMode::Avatar);
+
+// Sets the event's fields one by one: a whole struct stored and loaded at
+// once stalls on a load wider than the stores before it.
+bool Emit(Event& event, EventKind kind, std::uint8_t first = 0, std::uint8_t second = 0) {
+    event.kind = kind;
+    event.first = first;
+    event.second = second;
+    return true;
+}
+
+void StartSequence(Parser& parser) {
+    parser.sequence.leader = 0;
+    parser.sequence.intermediate = 0;
+    parser.sequence.parameters.assign(1, -1);
+    parser.collected = 0;
+    parser.state = ParserState::ControlSequence;
+}
+
+// Parameter and intermediate bytes up to the next other byte, the field
+// being read kept in a register: art is mostly colour sequences. False when
+// the bytes end first.
+bool CollectParameters(Parser& parser, std::string_view bytes, std::size_t& at) {
+    ControlSequence& sequence = parser.sequence;
+    int value = sequence.parameters.back();
+    std::size_t collected = parser.collected;
+    for (; at < bytes.size(); ++at) {
+        auto byte = static_cast<std::uint8_t>(bytes[at]);
+        if (byte < 0x20 || byte > 0x3F) break;
+        if (byte <= 0x2F && sequence.intermediate == 0) sequence.intermediate = byte;
+        if (collected == maxSequence) continue;
+        if (collected == 0 && byte >= 0x3C) sequence.leader = byte;
+        ++collected;
+        if (byte == ';') {
+            sequence.parameters.back() = value;
+            sequence.parameters.push_back(-1);
+            value = -1;
+        } else if (IsDigit(static_cast<char>(byte))) {
+            value = std::min(9999, std::max(value, 0) * 10 + (byte - '0'));
+        }
+    }
+    sequence.parameters.back() = value;
+    parser.collected = collected;
+    return at < bytes.size();
+}
+
+// Every control byte of either dialect is below 20: eight bytes at a time
+// are passed over while none is, and looked at one by one where one is.
+bool HasByteBelowSpace(std::uint64_t word) {
+    constexpr std::uint64_t ones = 0x0101010101010101ull;
+    return ((word - ones * 0x20) & ~word & ones * 0x80) != 0;
+}
+
+std::size_t GlyphsEnd(std::string_view bytes, std::size_t at, const ByteSet& controls) {
+    for (;;) {
+        while (at + 8 <= bytes.size()) {
+            std::uint64_t word;
+            std::memcpy(&word, bytes.data() + at, sizeof word);
+            if (HasByteBelowSpace(word)) break;
+            at += 8;
+        }
+        std::size_t stop = std::min(bytes.size(), at + 8);
+        for (; at < stop; ++at)
+            if (controls[static_cast<std::uint8_t>(bytes[at])]) return at;
+        if (at == bytes.size()) return at;
+    }
+}
+
+bool Ground(Parser& parser, ScreenMode dialect, std::string_view bytes, std::size_t& at, Event& event) {
+    auto byte = static_cast<std::uint8_t>(bytes[at]);
+    const ByteSet& controls = dialect == ScreenMode::Avatar ? avatarControls : ansiControls;
+    if (!controls[byte]) {
+        std::size_t end = GlyphsEnd(bytes, at + 1, controls);
+        event.kind = EventKind::Glyphs;
+        event.glyphs = std::string_view(bytes.data() + at, end - at);
+        at = end;
+        return true;
+    }
+    ++at;
+    switch (byte) {
+        case endOfText: parser.state = ParserState::Ended; return Emit(event, EventKind::End);
+        case escape: parser.state = ParserState::Escape; return false;
+        case '\r': return Emit(event, EventKind::CarriageReturn);
+        case '\n': return Emit(event, EventKind::LineFeed);
+        case '\b': return Emit(event, EventKind::Backspace);
+        case avatarClear: return Emit(event, EventKind::AvatarClear);
+        case avatarCommand: parser.state = ParserState::AvatarCommand; return false;
+        default: parser.state = ParserState::RepeatCharacter; return false;
+    }
+}
+
+// One step: whether it read an event, or only moved the parser on.
+bool Step(Parser& parser, ScreenMode dialect, std::string_view bytes, std::size_t& at, Event& event) {
+    auto byte = static_cast<std::uint8_t>(bytes[at]);
+    switch (parser.state) {
+        case ParserState::Ground: return Ground(parser, dialect, bytes, at, event);
+        case ParserState::Escape:
+            // A lone ESC draws nothing; the byte after it is taken as it is.
+            parser.state = ParserState::Ground;
+            if (byte != '[') return Ground(parser, dialect, bytes, at, event);
+            ++at;
+            StartSequence(parser);
+            return false;
+        case ParserState::ControlSequence:
+            if (!CollectParameters(parser, bytes, at)) return false;
+            byte = static_cast<std::uint8_t>(bytes[at]);
+            parser.state = ParserState::Ground;
+            if (byte >= 0x40 && byte <= 0x7E) {
+                ++at;
+                parser.sequence.final = byte;
+                return Emit(event, EventKind::Sequence);
+            }
+            return Ground(parser, dialect, bytes, at, event);  // broken off: the byte is read afresh
+        case ParserState::AvatarCommand:
+            ++at;
+            parser.state = ParserState::Ground;
+            if (byte == avatarSetAttribute) parser.state = ParserState::AvatarAttribute;
+            if (byte == avatarPosition) parser.state = ParserState::AvatarRow;
+            if (parser.state != ParserState::Ground) return false;
+            return Emit(event, EventKind::AvatarCommand, byte);
+        case ParserState::AvatarAttribute:
+            ++at;
+            parser.state = ParserState::Ground;
+            return Emit(event, EventKind::AvatarAttribute, byte);
+        case ParserState::AvatarRow:
+            ++at;
+            parser.pending = byte;
+            parser.state = ParserState::AvatarColumn;
+            return false;
+        case ParserState::AvatarColumn:
+            ++at;
+            parser.state = ParserState::Ground;
+            return Emit(event, EventKind::AvatarPosition, parser.pending, byte);
+        case ParserState::RepeatCharacter:
+            ++at;
+            parser.pending = byte;
+            parser.state = ParserState::RepeatCount;
+            return false;
+        case ParserState::RepeatCount:
+            ++at;
+            parser.state = ParserState::Ground;
+            return Emit(event, EventKind::Repeat, parser.pending, byte);
+        case ParserState::Ended: at = bytes.size(); return false;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool ReadEvent(Parser& parser, ScreenMode dialect, std::string_view bytes, std::size_t& at, Event& event) {
+    while (at < bytes.size())
+        if (Step(parser, dialect, bytes, at, event)) return true;
+    return false;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+// How a screen reads its bytes. Each reading the screen model knows is a
+// field here, so that a new one (another meaning of a code, a colour rule)
+// is a field with its default, not a new kind of screen.
+
+enum class ScreenMode {
+    Ansi,    // ANSI sequences; every other byte but CR, LF, BS is a glyph
+    Avatar,  // AVATAR/0 codes as well; ANSI sequences are still understood
+};
+
+// What a glyph written in the last column does to the cursor.
+enum class LineWrap {
+    Immediate,  // the PC console: the cursor moves to the next line at once
+    Deferred,   // VT100 style: it stays in the last column until the next glyph
+};
+
+struct Reading {
+    ScreenMode dialect = ScreenMode::Ansi;
+    LineWrap wrap = LineWrap::Immediate;
+};

@@ -1,0 +1,224 @@
+#include "screen/terminal_state.h"
+
+#include <algorithm>
+
+#include "base/attribute.h"
+#include "base/control_bytes.h"
+
+namespace {
+
+struct Terminal {
+    TerminalState& state;
+    Page& page;
+    const Reading& reading;
+};
+
+void MoveTo(Terminal& t, int row, int column) {
+    t.state.cursorRow = std::clamp(row, 0, pageRows);
+    t.state.cursorColumn = std::clamp(column, 0, screenColumns - 1);
+    t.state.wrapPending = false;
+}
+
+void NextLine(Terminal& t, int count) { MoveTo(t, t.state.cursorRow + count, t.state.cursorColumn); }
+
+// After a glyph in the last column.
+void PastLastColumn(Terminal& t) {
+    if (t.reading.wrap == LineWrap::Deferred)
+        t.state.wrapPending = true;
+    else
+        MoveTo(t, t.state.cursorRow + 1, 0);
+}
+
+// Glyphs a row's stretch at a time; the last of each stretch wraps like any glyph.
+void DrawText(Terminal& t, std::string_view glyphs) {
+    TerminalState& s = t.state;
+    std::uint8_t attribute = PenAttribute(s.pen);
+    while (!glyphs.empty()) {
+        if (s.wrapPending) MoveTo(t, s.cursorRow + 1, 0);
+        int count = static_cast<int>(std::min<std::size_t>(glyphs.size(), std::size_t(screenColumns - s.cursorColumn)));
+        WriteGlyphs(t.page, s.cursorRow, s.cursorColumn, reinterpret_cast<const std::uint8_t*>(glyphs.data()), count,
+                    attribute);
+        glyphs.remove_prefix(static_cast<std::size_t>(count));
+        s.cursorColumn += count;
+        if (s.cursorColumn == screenColumns) {
+            s.cursorColumn = screenColumns - 1;
+            PastLastColumn(t);
+        }
+    }
+}
+
+// The same glyph count times, a row's stretch at a time.
+void DrawGlyphs(Terminal& t, std::uint8_t character, int count) {
+    TerminalState& s = t.state;
+    Cell cell{character, PenAttribute(s.pen)};
+    while (count > 0) {
+        if (s.wrapPending) MoveTo(t, s.cursorRow + 1, 0);
+        int stretch = std::min(count, screenColumns - s.cursorColumn);
+        FillCells(t.page, s.cursorRow, s.cursorColumn, s.cursorColumn + stretch, cell);
+        s.cursorColumn += stretch;
+        count -= stretch;
+        if (s.cursorColumn == screenColumns) {
+            s.cursorColumn = screenColumns - 1;
+            PastLastColumn(t);
+        }
+    }
+}
+
+void ClearScreen(Terminal& t) {
+    ClearPage(t.page, PenAttribute(t.state.pen));
+    MoveTo(t, 0, 0);
+}
+
+void EraseCells(Terminal& t, int row, int from, int to) {
+    FillCells(t.page, row, from, to, Cell{' ', PenAttribute(t.state.pen)});
+}
+
+void SetAttribute(Terminal& t, std::uint8_t attribute) {
+    t.state.pen = Pen{static_cast<std::uint8_t>(attribute & foregroundBits),
+                      static_cast<std::uint8_t>((attribute & backgroundBits) >> 4), (attribute & brightBit) != 0,
+                      (attribute & blinkBit) != 0, false};
+}
+
+int Count(const std::vector<int>& values, std::size_t index) {
+    return index < values.size() && values[index] > 0 ? values[index] : 1;
+}
+
+void SelectGraphicRendition(Terminal& t, const std::vector<int>& values) {
+    Pen& pen = t.state.pen;
+    for (int value : values) {
+        if (value <= 0)
+            pen = Pen{};
+        else if (value == 1)
+            pen.bold = true;
+        else if (value == 5)
+            pen.blink = true;
+        else if (value == 7)
+            pen.reverse = true;
+        else if (value == 22)
+            pen.bold = false;
+        else if (value == 25)
+            pen.blink = false;
+        else if (value == 27)
+            pen.reverse = false;
+        else if (value >= 30 && value <= 37)
+            pen.foreground = PcColourOfAnsi(static_cast<unsigned>(value - 30));
+        else if (value == 39)
+            pen.foreground = 7;
+        else if (value >= 40 && value <= 47)
+            pen.background = PcColourOfAnsi(static_cast<unsigned>(value - 40));
+        else if (value == 49)
+            pen.background = 0;
+    }
+}
+
+void EraseInDisplay(Terminal& t, int how) {
+    if (how == 2) return ClearScreen(t);
+    const TerminalState& s = t.state;
+    std::uint8_t attribute = PenAttribute(s.pen);
+    if (how == 1) {
+        EraseCells(t, s.cursorRow, 0, s.cursorColumn + 1);
+        FillRowsAbove(t.page, s.cursorRow, attribute);
+    } else {
+        EraseCells(t, s.cursorRow, s.cursorColumn, screenColumns);
+        FillRowsBelow(t.page, s.cursorRow + 1, attribute);
+    }
+}
+
+void EraseInLine(Terminal& t, int how) {
+    const TerminalState& s = t.state;
+    if (how == 1)
+        EraseCells(t, s.cursorRow, 0, s.cursorColumn + 1);
+    else if (how == 2)
+        EraseCells(t, s.cursorRow, 0, screenColumns);
+    else
+        EraseCells(t, s.cursorRow, s.cursorColumn, screenColumns);
+}
+
+// A sequence is known by its leader, intermediate and final byte together.
+constexpr unsigned Key(std::uint8_t leader, std::uint8_t intermediate, std::uint8_t final) {
+    return unsigned{leader} << 16 | unsigned{intermediate} << 8 | final;
+}
+constexpr unsigned Plain(char final) { return Key(0, 0, static_cast<std::uint8_t>(final)); }
+
+void Sequence(Terminal& t, const ControlSequence& sequence) {
+    const std::vector<int>& values = sequence.parameters;
+    int row = t.state.cursorRow;
+    int column = t.state.cursorColumn;
+    // Private modes, other leaders and sequences with an intermediate change
+    // nothing drawn: they fall to the default.
+    switch (Key(sequence.leader, sequence.intermediate, sequence.final)) {
+        case Plain('A'): MoveTo(t, row - Count(values, 0), column); break;              // CUU
+        case Plain('B'): MoveTo(t, row + Count(values, 0), column); break;              // CUD
+        case Plain('C'): MoveTo(t, row, column + Count(values, 0)); break;              // CUF
+        case Plain('D'): MoveTo(t, row, column - Count(values, 0)); break;              // CUB
+        case Plain('H'):                                                                // CUP
+        case Plain('f'): MoveTo(t, Count(values, 0) - 1, Count(values, 1) - 1); break;  // HVP
+        case Plain('J'): EraseInDisplay(t, std::max(0, values[0])); break;              // ED
+        case Plain('K'): EraseInLine(t, std::max(0, values[0])); break;                 // EL
+        case Plain('m'): SelectGraphicRendition(t, values); break;                      // SGR
+        case Plain('s'):                                                                // SCP
+            t.state.savedRow = row;
+            t.state.savedColumn = column;
+            break;
+        case Plain('u'): MoveTo(t, t.state.savedRow, t.state.savedColumn); break;  // RCP
+        default: break;  // modes, reports and the like change no cell
+    }
+}
+
+void AvatarCommand(Terminal& t, std::uint8_t command) {
+    int row = t.state.cursorRow;
+    int column = t.state.cursorColumn;
+    switch (command) {
+        case avatarBlinkOn: t.state.pen.blink = true; break;
+        case avatarUp: MoveTo(t, row - 1, column); break;
+        case avatarDown: MoveTo(t, row + 1, column); break;
+        case avatarLeft: MoveTo(t, row, column - 1); break;
+        case avatarRight: MoveTo(t, row, column + 1); break;
+        case avatarClearToEndOfLine: EraseCells(t, row, column, screenColumns); break;
+        default: break;
+    }
+}
+
+// A repeated byte is never read as a code again: CR, LF and BS move, every
+// other byte is drawn as its glyph. The moves take one step for any count,
+// so that a repeat of line ends costs no more than its three bytes.
+void RepeatByte(Terminal& t, std::uint8_t byte, int count) {
+    const TerminalState& s = t.state;
+    if (count == 0) return;
+    switch (byte) {
+        case '\r': MoveTo(t, s.cursorRow, 0); break;
+        case '\n': NextLine(t, count); break;
+        case '\b': MoveTo(t, s.cursorRow, s.cursorColumn - count); break;
+        default: DrawGlyphs(t, byte, count);
+    }
+}
+
+}  // namespace
+
+std::uint8_t PenAttribute(const Pen& pen) {
+    std::uint8_t foreground = pen.reverse ? pen.background : pen.foreground;
+    std::uint8_t background = pen.reverse ? pen.foreground : pen.background;
+    return static_cast<std::uint8_t>((pen.blink ? blinkBit : 0) | background << 4 | (pen.bold ? brightBit : 0) |
+                                     foreground);
+}
+
+void ApplyEvent(TerminalState& state, Page& page, const Reading& reading, const Event& event,
+                const ControlSequence& sequence) {
+    Terminal t{state, page, reading};
+    switch (event.kind) {
+        case EventKind::Glyphs: DrawText(t, event.glyphs); break;
+        case EventKind::CarriageReturn: MoveTo(t, state.cursorRow, 0); break;
+        case EventKind::LineFeed: NextLine(t, 1); break;
+        case EventKind::Backspace: MoveTo(t, state.cursorRow, state.cursorColumn - 1); break;
+        case EventKind::Sequence: Sequence(t, sequence); break;
+        case EventKind::AvatarClear:  // clear screen, home, attribute 3
+            ClearScreen(t);
+            SetAttribute(t, 0x03);
+            break;
+        case EventKind::AvatarCommand: AvatarCommand(t, event.first); break;
+        case EventKind::AvatarAttribute: SetAttribute(t, event.first); break;
+        case EventKind::AvatarPosition: MoveTo(t, event.first - 1, event.second - 1); break;
+        case EventKind::Repeat: RepeatByte(t, event.first, event.second); break;
+        case EventKind::End: break;
+    }
+}
