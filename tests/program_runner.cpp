@@ -162,6 +162,10 @@ std::vector<std::string> FolderEntries(const std::string& path) {
 
 std::uintmax_t LargestFileOpenBy(pid_t process) {
     std::uintmax_t largest = 0;
+    // Before its exec the child is a copy of the test, with the test's files.
+    std::ifstream comm("/proc/" + std::to_string(process) + "/comm");
+    std::string name;
+    if (!std::getline(comm, name) || name != "kelvoran") return 0;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(process) + "/fd", error)) {
         std::uintmax_t size = entry.is_regular_file(error) ? entry.file_size(error) : 0;

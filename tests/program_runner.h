@@ -55,6 +55,7 @@ void WriteFile(const std::string& path, const std::string& bytes);
 bool FileExists(const std::string& path);
 // The names in a folder, sorted: what a run left there, temporary files too.
 std::vector<std::string> FolderEntries(const std::string& path);
-// The size of the largest regular file the process has open, 0 when there is
-// none: how far a run has written a destination that has no name yet.
+// The size of the largest regular file the converter's process has open, 0
+// when there is none or the process does not run the converter yet: how far
+// a run has written a destination that has no name yet.
 std::uintmax_t LargestFileOpenBy(pid_t process);
