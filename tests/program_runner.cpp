@@ -168,6 +168,8 @@ std::uintmax_t LargestFileOpenBy(pid_t process) {
     if (!std::getline(comm, name) || name != "kelvoran") return 0;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(process) + "/fd", error)) {
+        // The standard streams are the test's, whatever they lead to.
+        if (std::stoi(entry.path().filename().string()) <= 2) continue;
         std::uintmax_t size = entry.is_regular_file(error) ? entry.file_size(error) : 0;
         if (!error && size > largest) largest = size;
     }
