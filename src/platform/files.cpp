@@ -29,6 +29,9 @@ int OpenSource(const std::string& name, SourceFile& file) {
         return EISDIR;
     }
     file.fd = fd;
+    file.statusKnown = true;
+    file.regular = S_ISREG(status.st_mode);
+    file.size = file.regular ? static_cast<std::uint64_t>(status.st_size) : 0;
     return 0;
 }
 
@@ -43,6 +46,11 @@ int ReadSource(SourceFile& file, std::uint8_t* buffer, std::size_t capacity, std
 }
 
 int SourceFileSize(SourceFile& file, bool& regular, std::uint64_t& size) {
+    if (file.statusKnown) {
+        regular = file.regular;
+        size = file.size;
+        return 0;
+    }
     struct stat status;
     if (fstat(file.fd, &status) != 0) return errno;
     regular = S_ISREG(status.st_mode);

@@ -11,6 +11,10 @@
 
 struct SourceFile {
     int fd = -1;
+    // What the open found, so that the size is not asked for twice.
+    bool statusKnown = false;
+    bool regular = false;
+    std::uint64_t size = 0;
 };
 
 struct DestinationFile {
@@ -22,6 +26,7 @@ int OpenSource(const std::string& name, SourceFile& file);
 // Reads at most capacity bytes; count is 0 at the end of the file.
 int ReadSource(SourceFile& file, std::uint8_t* buffer, std::size_t capacity, std::size_t& count);
 // regular is false for a pipe, a FIFO, a terminal or a device; size is then 0.
+// For a file opened by name, as the open found it.
 int SourceFileSize(SourceFile& file, bool& regular, std::uint64_t& size);
 // Reads from offset without moving the file position, until capacity bytes
 // or the end of the file; count may then be short.
