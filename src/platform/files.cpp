@@ -236,11 +236,11 @@ int NameUnnamedFile(DestinationFile& file, const std::string& name) {
 }
 
 void CopyPermissions(DestinationFile& file, const FileStatus& status) {
-    // Another owner is kept where the system allows it (root); the bits after it,
-    // as a change of owner clears set-user-ID.
-    if (fchown(file.fd, status.owner, status.group) != 0) {
-        // Not allowed: the file stays the converter's user's.
-    }
+    // The owner too where the system allows it (root); elsewhere the file
+    // stays the converting user's. The bits come after, as a change of owner
+    // clears set-user-ID.
+    int ignored = fchown(file.fd, status.owner, status.group);
+    (void)ignored;
     fchmod(file.fd, static_cast<mode_t>(status.mode));
 }
 
