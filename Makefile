@@ -4,15 +4,26 @@ SANITIZE_BUILD ?= build-sanitize
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc)
 
-.PHONY: all build demo test test-sanitize install package format clean
+.PHONY: all build needs-build needs-test programs demo test test-sanitize install package format clean
 
 all: build
 
-build:
+# What a fresh Debian machine lacks: installed as root, else the apt-get line is printed.
+needs-build:
+	@.ci/needs build
+needs-test:
+	@.ci/needs build test
+
+build: needs-build
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BUILD) -j $(JOBS)
 
-demo: build
+# The two programs alone, without the test suite.
+programs: needs-build
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BUILD) -j $(JOBS) --target kelvoran kelvoran-view
+
+demo: programs
 	mkdir -p $(BUILD)/demo
 	cp examples/studio.ans $(BUILD)/demo/
 	cd $(BUILD)/demo && ../kelvoran studio.ans
@@ -21,10 +32,10 @@ demo: build
 	@echo "The ANSI source, then its AVATAR conversion:"
 	$(BUILD)/kelvoran-view $(BUILD)/demo/studio.ans $(BUILD)/demo/studio.avt
 
-test: build
+test: needs-test build
 	ctest --test-dir $(BUILD) --output-on-failure --timeout 600 -j $(JOBS)
 
-test-sanitize:
+test-sanitize: needs-test
 	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVORAN_SANITIZE=ON
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	ctest --test-dir $(SANITIZE_BUILD) --output-on-failure --timeout 600 -j $(JOBS)

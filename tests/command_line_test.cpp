@@ -8,81 +8,67 @@
 
 namespace {
 
-enum { help, screen };
+enum { help, screen, target };
 
-constexpr std::array<OptionSpelling, 2> spellings = {{
-    {"--help", "-h", OptionPlace::FirstWord, help},
-    {"--screen", "-s", OptionPlace::BeforeNames, screen},
+constexpr std::array<OptionSpelling, 3> spellings = {{
+    {"--help", "-h", help},
+    {"--screen", "-s", screen},
+    {"--target-directory", "-t", target, true},
 }};
 
-TEST(CommandLine, OptionsAreFoundWhereTheyStand) {
-    struct LineCase {
-        std::vector<std::string> words;
-        std::vector<int> options;
-        std::vector<std::string> names;
-    };
-    // clang-format off
-    const std::vector<LineCase> cases = {
-        {{}, {}, {}},
-        {{"a.ans"}, {}, {"a.ans"}},
-        {{"--help", "a.ans"}, {help}, {}},
-        {{"-h"}, {help}, {}},
-        {{"-s", "--help"}, {screen}, {"--help"}},          // a request only as the first word
-        {{"-s", "--screen", "a", "b"}, {screen, screen}, {"a", "b"}},
-        {{"a", "-s"}, {}, {"a", "-s"}},                     // options stand before the names
-        {{"-s", "--", "-s"}, {screen}, {"-s"}},             // "--" ends them
-        {{"--", "--"}, {}, {"--"}},
-        {{"-x", "a"}, {}, {"-x", "a"}},                     // an unknown word is a name
-    };
-    // clang-format on
-    for (const LineCase& c : cases) {
-        CommandLine line = ReadCommandLine(c.words, spellings);
-        EXPECT_EQ(line.options, c.options) << testing::PrintToString(c.words);
-        EXPECT_EQ(line.names, c.names) << testing::PrintToString(c.words);
-    }
+// Options as "id" or "id=argument", for short tables.
+std::vector<std::string> Found(const CommandLine& line) {
+    std::vector<std::string> found;
+    for (const FoundOption& option : line.options)
+        found.push_back(std::to_string(option.id) + (option.id == target ? "=" + option.argument : ""));
+    return found;
 }
 
-// A program without options before the names takes "--" as a name too.
-TEST(CommandLine, WithoutOptionsEveryWordIsAName) {
-    CommandLine line = ReadCommandLine({"--", "-s", "a"}, {});
-    EXPECT_TRUE(line.options.empty());
-    EXPECT_EQ(line.names, (std::vector<std::string>{"--", "-s", "a"}));
-}
-
-// The GNU way: options anywhere before "--", arguments joined or in the next word.
-TEST(CommandLine, OptionsAnywhere) {
-    enum { quiet, kind };
-    constexpr std::array<OptionSpelling, 2> anywhere = {{
-        {"--quiet", "-q", OptionPlace::Anywhere, quiet},
-        {"--kind", "-k", OptionPlace::Anywhere, kind, true},
-    }};
+TEST(CommandLine, OptionsAreFoundAnywhereBeforeTheEnd) {
     struct LineCase {
         std::vector<std::string> words;
-        std::vector<int> options;
-        std::vector<std::string> arguments;
+        std::vector<std::string> options;
         std::vector<std::string> names;
         std::string error;
     };
     // clang-format off
     const std::vector<LineCase> cases = {
-        {{"a", "-q", "b"}, {quiet}, {""}, {"a", "b"}, ""},
-        {{"--kind=x", "a", "--kind", "y", "-kz", "-k", "w"}, {kind, kind, kind, kind}, {"x", "y", "z", "w"}, {"a"}, ""},
-        {{"-", "--", "-q"}, {}, {}, {"-", "-q"}, ""},
-        {{"a", "--loud", "-q"}, {}, {}, {"a"}, "unrecognized option '--loud'"},
-        {{"-x"}, {}, {}, {}, "invalid option -- 'x'"},
-        {{"--quiet=yes"}, {}, {}, {}, "option '--quiet' doesn't allow an argument"},
-        {{"--kind"}, {}, {}, {}, "option '--kind' requires an argument"},
-        {{"-k"}, {}, {}, {}, "option requires an argument -- 'k'"},
+        {{}, {}, {}, ""},
+        {{"a.ans"}, {}, {"a.ans"}, ""},
+        {{"a", "-s", "b", "--help"}, {"1", "0"}, {"a", "b"}, ""},
+        {{"-sh"}, {"1", "0"}, {}, ""},                                  // joined
+        {{"-t", "out", "a"}, {"2=out"}, {"a"}, ""},
+        {{"-tout", "a"}, {"2=out"}, {"a"}, ""},
+        {{"-st", "out"}, {"1", "2=out"}, {}, ""},
+        {{"--target-directory=out", "a"}, {"2=out"}, {"a"}, ""},
+        {{"--target-directory", "out"}, {"2=out"}, {}, ""},
+        {{"--target-directory="}, {"2="}, {}, ""},                      // an empty argument is one
+        {{"-t", "-s"}, {"2=-s"}, {}, ""},                               // the next word whatever it is
+        {{"-s", "--", "-s", "--"}, {"1"}, {"-s", "--"}, ""},            // "--" ends them
+        {{"-", "a"}, {}, {"-", "a"}, ""},                               // "-" is a name
+        {{"a", "-x", "b"}, {}, {"a"}, "unknown option '-x'"},
+        {{"-sx"}, {"1"}, {}, "unknown option '-x'"},
+        {{"--scr"}, {}, {}, "unknown option '--scr'"},                  // no abbreviations
+        {{"--nope=1"}, {}, {}, "unknown option '--nope'"},
+        {{"--screen=1"}, {}, {}, "option '--screen' takes no argument"},
+        {{"a", "-t"}, {}, {"a"}, "option '-t' requires an argument"},
+        {{"-st"}, {"1"}, {}, "option '-t' requires an argument"},
+        {{"--target-directory"}, {}, {}, "option '--target-directory' requires an argument"},
     };
     // clang-format on
     for (const LineCase& c : cases) {
-        CommandLine line = ReadCommandLine(c.words, anywhere);
-        EXPECT_EQ(line.options, c.options) << testing::PrintToString(c.words);
-        EXPECT_EQ(line.arguments, c.arguments) << testing::PrintToString(c.words);
+        CommandLine line = ReadCommandLine(c.words, spellings);
+        EXPECT_EQ(Found(line), c.options) << testing::PrintToString(c.words);
         EXPECT_EQ(line.names, c.names) << testing::PrintToString(c.words);
         EXPECT_EQ(line.error, c.error) << testing::PrintToString(c.words);
     }
-    EXPECT_EQ(OptionArgument(ReadCommandLine({"-kx", "--kind=y"}, anywhere), kind), "y");
+}
+
+TEST(CommandLine, LastArgumentCounts) {
+    CommandLine line = ReadCommandLine({"-t", "a", "-tb"}, spellings);
+    EXPECT_EQ(OptionArgument(line, target), "b");
+    EXPECT_FALSE(OptionArgument(line, screen).has_value());
+    EXPECT_TRUE(HasOption(line, target));
 }
 
 }  // namespace

@@ -24,6 +24,7 @@ expect() { # wanted, got
 
 expect "MENU.ANS PIC.avt art menu.v2.ans " "$(offers kelvoran '')"
 expect "--screen " "$(offers kelvoran --sc)"
+expect "--quiet " "$(offers kelvoran --q)"
 expect "-t " "$(offers kelvoran -t)"
 expect "art " "$(offers kelvoran -t '')"
 expect "MENU.ANS " "$(offers kelvoran -s M)"

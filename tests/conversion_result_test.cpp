@@ -43,10 +43,11 @@ TEST(ConversionResult, BothEnginesReturnSuccessRefusalAndFailure) {
         WriteFile(files.folder / "a.ans", art);
         auto convert = [&](const std::string& destination) {
             ArtSource source = Opened(files.folder / "a.ans");
-            if (!screen) return ConvertFile(source, destination, files.reporter);
+            ConversionNotes notes;
+            if (!screen) return ConvertFile(source, destination, files.reporter, notes);
             Screen drawn = MakeScreen(ScreenMode::Ansi);
             EXPECT_FALSE(DrawSource(source, drawn, files.reporter).has_value());
-            return WriteScreenFile(source, drawn, destination, files.reporter);
+            return WriteScreenFile(source, drawn, destination, files.reporter, notes);
         };
         RunEnd done = convert(files.folder / "a.avt");
         EXPECT_EQ(done.status, 0) << screen;

@@ -1,5 +1,6 @@
 // A source without end, through the built program: a device that never runs
-// dry still gets converted, so a file-size limit and Ctrl-C both reach it.
+// dry still gets converted, so a file-size limit and Ctrl-C both reach it,
+// and neither leaves a file behind.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -12,12 +13,7 @@
 
 namespace {
 
-std::string RepeatCodes(char byte, std::size_t size) {
-    std::string codes;
-    while (codes.size() < size) codes += std::string{'\x19', byte, '\xff'};
-    return codes.substr(0, size);
-}
-
+// The destination never appears half written, and no temporary file stays.
 TEST(EndlessRun, FileSizeLimitStopsIt) {
     TemporaryFolder folder;
     RunOptions options{{"/dev/./zero", "ZERO.AVT"}, folder.path};
@@ -25,7 +21,7 @@ TEST(EndlessRun, FileSizeLimitStopsIt) {
     RunResult run = RunKelvoran(options);
     EXPECT_EQ(run.status, 101);
     EXPECT_EQ(run.output.substr(0, 18), "Runtime error 101 ");
-    EXPECT_TRUE(ReadFile(folder / "ZERO.AVT") == RepeatCodes('\0', 100000));
+    EXPECT_TRUE(FolderEntries(folder.path).empty());
     EXPECT_NE(run.console.find("\u2592"), std::string::npos);
 }
 
@@ -34,13 +30,10 @@ TEST(EndlessRun, CtrlCStopsIt) {
     RunOptions options{{"/dev/./zero", "ZERO.AVT"}, folder.path};
     // Should Ctrl-C not end it, the file-size limit does, with another status.
     options.fileSizeLimit = 256 << 20;
-    options.whileRunning = [&folder](pid_t child) {
-        std::error_code error;
-        for (int tries = 0; tries < 2000; ++tries) {
-            auto size = std::filesystem::file_size(folder / "ZERO.AVT", error);
-            if (!error && size > 0) break;
+    options.whileRunning = [](pid_t child) {
+        // The run has reached its (temporary) destination.
+        for (int tries = 0; tries < 2000 && LargestFileOpenBy(child) == 0; ++tries)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
         kill(child, SIGINT);
     };
     RunResult run = RunKelvoran(options);
@@ -48,10 +41,7 @@ TEST(EndlessRun, CtrlCStopsIt) {
     ASSERT_GE(run.console.size(), 4u);
     EXPECT_EQ(run.console.substr(run.console.size() - 4), "^C\r\n");
     EXPECT_NE(run.console.find("\u2592"), std::string::npos);
-    // What reached the file is whole repeat codes as far as it goes.
-    std::string written = ReadFile(folder / "ZERO.AVT");
-    EXPECT_GT(written.size(), 0u);
-    EXPECT_TRUE(written == RepeatCodes('\0', written.size()));
+    EXPECT_TRUE(FolderEntries(folder.path).empty());
 }
 
 }  // namespace

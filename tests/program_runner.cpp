@@ -10,6 +10,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -83,6 +84,12 @@ RunResult RunKelvoran(const RunOptions& options) {
             rlimit limit{static_cast<rlim_t>(options.fileSizeLimit), static_cast<rlim_t>(options.fileSizeLimit)};
             setrlimit(RLIMIT_FSIZE, &limit);
         }
+        if (options.unprivileged && getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(123);
+        if (!options.input.empty()) {
+            int input = open(options.input.c_str(), O_RDONLY);
+            if (input < 0) _exit(124);
+            dup2(input, 0);
+        }
         dup2(outputPipe[1], 1);
         if (options.console == ConsoleKind::Terminal)
             dup2(terminalSlave, 2);
@@ -144,4 +151,27 @@ void WriteFile(const std::string& path, const std::string& bytes) {
 bool FileExists(const std::string& path) {
     struct stat status;
     return lstat(path.c_str(), &status) == 0;
+}
+
+std::vector<std::string> FolderEntries(const std::string& path) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(path)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::uintmax_t LargestFileOpenBy(pid_t process) {
+    std::uintmax_t largest = 0;
+    // Before its exec the child is a copy of the test, with the test's files.
+    std::ifstream comm("/proc/" + std::to_string(process) + "/comm");
+    std::string name;
+    if (!std::getline(comm, name) || name != "kelvoran") return 0;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(process) + "/fd", error)) {
+        // The standard streams are the test's, whatever they lead to.
+        if (std::stoi(entry.path().filename().string()) <= 2) continue;
+        std::uintmax_t size = entry.is_regular_file(error) ? entry.file_size(error) : 0;
+        if (!error && size > largest) largest = size;
+    }
+    return largest;
 }

@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,8 +29,10 @@ struct RunOptions {
     ConsoleKind console = ConsoleKind::Pipe;
     // Called with the child's pid while it runs; the run's output is still read.
     std::function<void(pid_t)> whileRunning = {};
-    long fileSizeLimit = -1;  // RLIMIT_FSIZE of the run in bytes, when not -1
-    std::string binary = {};  // another program than the converter, when not empty
+    long fileSizeLimit = -1;    // RLIMIT_FSIZE of the run in bytes, when not -1
+    std::string binary = {};    // another program than the converter, when not empty
+    std::string input = {};     // a file opened as standard input (from the folder), when not empty
+    bool unprivileged = false;  // run as nobody when the test runs as root, so that modes bind
 };
 
 RunResult RunKelvoran(const RunOptions& options);
@@ -50,3 +53,9 @@ struct TemporaryFolder {
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& bytes);
 bool FileExists(const std::string& path);
+// The names in a folder, sorted: what a run left there, temporary files too.
+std::vector<std::string> FolderEntries(const std::string& path);
+// The size of the largest regular file the converter's process has open, 0
+// when there is none or the process does not run the converter yet: how far
+// a run has written a destination that has no name yet.
+std::uintmax_t LargestFileOpenBy(pid_t process);

@@ -32,10 +32,6 @@ const std::string usage =
     "Please use the FOR command to convert multiple files.\r\n"
     "`\u2592' = is displayed for each actual code conversion.\r\n"
     "        (some codes don't have an avatar code replacement)\r\n";
-const std::string options =
-    "\r\n"
-    "Options, before the names (-- ends them):\r\n"
-    "  -s, --screen   draw the art, then write the finished screen in AVATAR/0 codes alone\r\n";
 const std::string completion = "\n\n\r\n\n\nProgram complete.\n\r\n";
 const std::string overwriteError = "Error, file cannot overwrite itself.\r\r\n";
 const std::string openError = "Error opening source file!\r\r\n";
@@ -63,28 +59,52 @@ const std::string fixture = "\x1b[1;33;44mHi     there\x1b[K\x1b[A.";
 const std::string fixtureConverted = "\x16\x01\x1eHi\x19 \x05there\x1b[K\x16\x03.";
 const std::size_t fixtureMarks = 3;
 
+// Help and version go to standard output for a pager or a script; a word
+// that looks like an option and is none is a usage error, status 2.
 TEST(Program, UsageVersionAndHelpWords) {
     struct WordCase {
         std::vector<std::string> arguments;
         std::string console;
+        std::string output;
         int status;
     };
-    const std::vector<WordCase> cases = {
-        {{}, banner + usage, 0},
-        {{"--help"}, banner + usage + options, 0},
-        {{"-h"}, banner + usage + options, 0},
-        {{"--version"}, banner, 0},
-        // Only the first argument can ask for help; anything else is a file name.
-        {{"./--help"}, banner + openError, 1},
-        {{"-x"}, banner + openError, 1},
-        {{"--HELP"}, banner + openError, 1},
+    const std::string tryHelp = "Try 'kelvoran --help'.\n";
+    auto plain = [](std::string text) {
+        std::erase(text, '\r');
+        return text;
     };
-    for (const auto& [arguments, console, status] : cases) {
+    const std::string help = "(help)";
+    const std::vector<WordCase> cases = {
+        {{}, banner + usage, "", 0},
+        {{"--help"}, "", help, 0},
+        {{"-h"}, "", help, 0},
+        {{"a.ans", "-sh"}, "", help, 0},
+        {{"--version"}, "", "kelvoran 1.0.0\n", 0},
+        {{"./--help"}, banner + openError, "", 1},
+        {{"-x"}, "kelvoran: unknown option '-x'\n" + tryHelp, "", 2},
+        {{"a.ans", "-sx"}, "kelvoran: unknown option '-x'\n" + tryHelp, "", 2},
+        {{"--HELP"}, "kelvoran: unknown option '--HELP'\n" + tryHelp, "", 2},
+        {{"--screen=yes", "a"}, "kelvoran: option '--screen' takes no argument\n" + tryHelp, "", 2},
+        {{"a.ans", "-t"}, "kelvoran: option '-t' requires an argument\n" + tryHelp, "", 2},
+        {{"--target-directory"}, "kelvoran: option '--target-directory' requires an argument\n" + tryHelp, "", 2},
+        {{"-t", "."}, "kelvoran: missing file operand\n" + tryHelp, "", 2},
+        {{"-q"}, "kelvoran: missing file operand\n" + tryHelp, "", 2},
+        {{"-q", "a", "b", "c"}, "kelvoran: extra operand 'c'\n" + tryHelp, "", 2},
+    };
+    for (const auto& [arguments, console, output, status] : cases) {
         TemporaryFolder folder;
         RunResult run = RunKelvoran({arguments, folder.path});
-        EXPECT_EQ(run.status, status);
-        EXPECT_EQ(run.console, console);
-        EXPECT_EQ(run.output, "");
+        EXPECT_EQ(run.status, status) << testing::PrintToString(arguments);
+        EXPECT_EQ(run.console, console) << testing::PrintToString(arguments);
+        if (output == help) {
+            // The usage screen with Unix line ends, then every option.
+            EXPECT_EQ(run.output.substr(0, plain(usage).size()), plain(usage));
+            for (const char* option : {"-s, --screen", "-t, --target-directory=DIR", "-q, --quiet", "--version"})
+                EXPECT_NE(run.output.find(option), std::string::npos) << option;
+            EXPECT_EQ(run.output.find('\r'), std::string::npos);
+        } else {
+            EXPECT_EQ(run.output, output) << testing::PrintToString(arguments);
+        }
         EXPECT_TRUE(std::filesystem::is_empty(folder.path));
     }
 }
@@ -105,6 +125,8 @@ TEST(Program, ConvertsUnderEveryNamingRule) {
         {"A.ANS", {"A.ANS", "B.AVT", "C.AVT"}, "A.ANS", "B.AVT"},
         // Only an ANSI file already there is refused as the destination.
         {"A.ANS", {"A.ANS", "B.ANS"}, "A.ANS", "B.ANS"},
+        // Options stand anywhere.
+        {"PIC.ANS", {"PIC.ANS", "--", "OUT"}, "PIC.ANS", "OUT.avt"},
         {"x.d/PIC.ANS", {"x.d/PIC.ANS"}, "x.d/PIC.ANS", "x.avt"},
     };
     // clang-format on
@@ -212,6 +234,10 @@ TEST(Program, UserErrorsTouchNoFile) {
          }},
         {"an ANSI destination beside a missing source", {"NOPE.ANS", "B.ANS"}, ansiError, source("B.ANS")},
         {"missing source", {"NOPE.ANS"}, openError, [](const TemporaryFolder&) {}},
+        // An empty name is no file, not ".ans", and no destination.
+        {"empty source", {""}, openError, source(".ans")},
+        {"empty source and destination", {"", ""}, "Error, destination name is empty.\r\r\n", source(".ans")},
+        {"empty destination", {"PIC.ANS", ""}, "Error, destination name is empty.\r\r\n", source("PIC.ANS")},
         {"missing source with default extension", {"NOPE"}, openError, [](const TemporaryFolder&) {}},
         {"source is a folder", {"DIR.ANS", "OUT.AVT"}, openError,
          [](const TemporaryFolder& folder) { mkdir((folder / "DIR.ANS").c_str(), 0777); }},
@@ -326,21 +352,23 @@ TEST(Program, FatalFileErrorsReportOnStandardOutput) {
     }
 }
 
-TEST(Program, SizeLimitLeavesTheWrittenBlocksOnly) {
-    // Output of well over two write blocks; the limit falls inside the second.
+// A file-size limit reached halfway: the report as before, and the older
+// destination kept byte for byte, with no temporary file left beside it.
+TEST(Program, SizeLimitKeepsTheOlderDestination) {
     std::string source;
     for (int i = 0; i < 40000; ++i) source += "ab\x1b[" + std::to_string(30 + i % 8) + "mcd";
     Converted whole = ConvertBytes(source);
     ASSERT_GT(whole.output.size(), 200000u);
     TemporaryFolder folder;
     WriteFile(folder / "BIG.ANS", source);
+    WriteFile(folder / "BIG.avt", "older");
     RunOptions limited{{"BIG.ANS"}, folder.path};
     limited.fileSizeLimit = 100000;
     RunResult run = RunKelvoran(limited);
     EXPECT_EQ(run.status, 101);
     EXPECT_EQ(run.output, "Runtime error 101 at 0001:0205.\r\n");
-    // The short write stored what fitted; the block behind it never came.
-    EXPECT_EQ(ReadFile(folder / "BIG.avt"), whole.output.substr(0, 100000));
+    EXPECT_EQ(ReadFile(folder / "BIG.avt"), "older");
+    EXPECT_EQ(FolderEntries(folder.path), (std::vector<std::string>{"BIG.ANS", "BIG.avt"}));
     EXPECT_EQ(run.console.substr(0, banner.size()), banner);
     EXPECT_EQ(run.console.find("Program complete."), std::string::npos);
 }
@@ -587,18 +615,14 @@ TEST(Program, EveryWaitShowsTheConsoleAndEndsOnCtrlC) {
     }
 }
 
-// An endless run of equal bytes: Ctrl-C still ends it, with at most marks
-// before the "^C" and at most repeat codes in the destination.
+// An endless run of equal bytes: Ctrl-C still ends it, with only marks
+// before the "^C" and no destination.
 TEST(Program, CtrlCEndsAnEndlessSource) {
     TemporaryFolder folder;
     // Ctrl-C once the run has reached the destination, however slow the build.
-    auto interrupt = [&folder](pid_t child) {
-        std::error_code error;
-        for (int tries = 0; tries < 2000; ++tries) {
-            auto size = std::filesystem::file_size(folder / "ZERO.AVT", error);
-            if (!error && size > 0) break;
+    auto interrupt = [](pid_t child) {
+        for (int tries = 0; tries < 2000 && LargestFileOpenBy(child) == 0; ++tries)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
         kill(child, SIGINT);
         KillUnlessItEnds(child);
     };
@@ -610,14 +634,8 @@ TEST(Program, CtrlCEndsAnEndlessSource) {
     ASSERT_GE(marks.size(), 4u);
     EXPECT_EQ(marks.substr(marks.size() - 4), "^C\r\n");
     EXPECT_EQ(marks.substr(0, marks.size() - 4), Marks((marks.size() - 4) / 3));
-    // The break may fall between two writes of one code: the file holds the
-    // start of what the marks announced, never anything else.
-    std::string written = ReadFile(folder / "ZERO.AVT");
-    std::string codes;
-    for (std::size_t i = 0; i < (marks.size() - 4) / 3; ++i) codes += std::string("\x19\0\xff", 3);
-    EXPECT_FALSE(written.empty());
-    EXPECT_LE(written.size(), codes.size());
-    EXPECT_TRUE(codes.compare(0, written.size(), written) == 0) << "the file is no prefix of the announced codes";
+    // What was written went to a temporary file, removed at the break.
+    EXPECT_TRUE(FolderEntries(folder.path).empty());
 }
 
 // SIGTERM, SIGHUP and SIGQUIT end the run as before; a terminal gets its
@@ -643,6 +661,8 @@ TEST(Program, TerminationSignalsLeaveTheTerminalsColour) {
                                        ? colourBanner + ColourHeader("LONG.ANS", "LONG.avt") + Marks(1) + "\x1b[39m"
                                        : banner + Header("LONG.ANS", "LONG.avt") + Marks(1))
                 << signalNumber;
+            // The temporary file being written is removed on the way out.
+            EXPECT_EQ(FolderEntries(folder.path), std::vector<std::string>{"LONG.ANS"}) << signalNumber;
         }
     }
 }

@@ -34,6 +34,7 @@ TEST(ScreenProgram, OptionWritesTheFinishedScreen) {
         {{"--screen", "menu"}, "menu.ans", "menu.avt", "menu.ans----------->menu.avt"},
         {{"-s", "menu.ans", "out"}, "menu.ans", "out.avt", "menu.ans----------->out.avt"},
         {{"-s", "--", "-menu.ans"}, "-menu.ans", "-menu.avt", "-menu.ans----------->-menu.avt"},
+        {{"menu.ans", "--screen"}, "menu.ans", "menu.avt", "menu.ans----------->menu.avt"},  // anywhere
         {{"--", "--screen.ans"}, "", "", ""},  // after "--" a name, converted by default
     };
     for (const OptionCase& c : cases) {

@@ -17,6 +17,8 @@ FileFailure ReadArtRecord(ArtSource& source) {
     bool regular = false;
     std::uint64_t size = 0;
     if (int error = SourceFileSize(source.file, regular, size)) return {FileOperation::Read, error};
+    source.regular = regular;
+    source.fileSize = size;
     if (!regular) return {};
     std::uint64_t offset = size - std::min<std::uint64_t>(size, sauceTailSize);
     std::vector<std::uint8_t> tail(static_cast<std::size_t>(size - offset));

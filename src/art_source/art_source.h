@@ -14,7 +14,9 @@
 struct ArtSource {
     SourceFile file;
     SauceRecord sauce;
-    std::uint64_t unread = 0;  // bytes of the text not yet read
+    std::uint64_t unread = 0;    // bytes of the text not yet read
+    std::uint64_t fileSize = 0;  // of a regular file, once its record is read; else 0
+    bool regular = false;
     // Called before every read, which may wait: a console shows the work so far.
     void* waitContext = nullptr;
     void (*beforeWait)(void* context) = nullptr;

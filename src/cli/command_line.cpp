@@ -1,113 +1,97 @@
 #include "cli/command_line.h"
 
 #include <algorithm>
-#include <utility>
 
 namespace {
 
-const OptionSpelling* FindSpelling(std::string_view word, std::span<const OptionSpelling> spellings,
-                                   OptionPlace place) {
-    for (const OptionSpelling& spelling : spellings) {
-        if (spelling.place != place) continue;
-        if (word == spelling.longName || (!spelling.shortName.empty() && word == spelling.shortName)) return &spelling;
-    }
+const OptionSpelling* FindLong(std::string_view name, std::span<const OptionSpelling> spellings) {
+    for (const OptionSpelling& spelling : spellings)
+        if (name == spelling.longName) return &spelling;
     return nullptr;
 }
 
-bool TakesOptionsBeforeNames(std::span<const OptionSpelling> spellings) {
-    return std::any_of(spellings.begin(), spellings.end(),
-                       [](const OptionSpelling& spelling) { return spelling.place == OptionPlace::BeforeNames; });
+const OptionSpelling* FindShort(char letter, std::span<const OptionSpelling> spellings) {
+    for (const OptionSpelling& spelling : spellings)
+        if (spelling.shortName.size() == 2 && spelling.shortName[1] == letter) return &spelling;
+    return nullptr;
 }
 
-bool TakesOptionsAnywhere(std::span<const OptionSpelling> spellings) {
-    return std::any_of(spellings.begin(), spellings.end(),
-                       [](const OptionSpelling& spelling) { return spelling.place == OptionPlace::Anywhere; });
+std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+
+// One word that starts with "--": the option, its argument after "=" or in the next word.
+void ReadLong(const std::vector<std::string>& words, std::size_t& next, std::span<const OptionSpelling> spellings,
+              CommandLine& line) {
+    std::string_view word = words[next];
+    std::size_t equals = word.find('=');
+    std::string_view name = word.substr(0, equals);
+    const OptionSpelling* option = FindLong(name, spellings);
+    if (option == nullptr) {
+        line.error = "unknown option " + Quoted(name);
+    } else if (!option->takesArgument) {
+        if (equals != std::string_view::npos)
+            line.error = "option " + Quoted(name) + " takes no argument";
+        else
+            line.options.push_back({option->id, {}});
+    } else if (equals != std::string_view::npos) {
+        line.options.push_back({option->id, std::string(word.substr(equals + 1))});
+    } else if (next + 1 < words.size()) {
+        line.options.push_back({option->id, words[++next]});
+    } else {
+        line.error = "option " + Quoted(name) + " requires an argument";
+    }
 }
 
-void Found(CommandLine& line, const OptionSpelling& spelling, std::string argument) {
-    line.options.push_back(spelling.id);
-    line.arguments.push_back(std::move(argument));
-}
-
-// One word starting with a dash, and for an option with an argument perhaps
-// the next; false when it cannot be read.
-bool ReadOption(CommandLine& line, const std::vector<std::string>& words, std::size_t& next,
-                std::span<const OptionSpelling> spellings) {
+// One word of short options: "-sq", "-tDIR", or "-t" with the next word.
+void ReadShort(const std::vector<std::string>& words, std::size_t& next, std::span<const OptionSpelling> spellings,
+               CommandLine& line) {
     const std::string& word = words[next];
-    bool isLong = word.starts_with("--");
-    std::string_view name =
-        isLong ? std::string_view(word).substr(0, word.find('=')) : std::string_view(word).substr(0, 2);
-    const OptionSpelling* spelling = FindSpelling(name, spellings, OptionPlace::Anywhere);
-    if (spelling == nullptr) {
-        line.error = isLong ? "unrecognized option '" + std::string(name) + "'"
-                            : "invalid option -- '" + word.substr(1, 1) + "'";
-        return false;
-    }
-    bool joined = name.size() < word.size();
-    if (!spelling->takesArgument) {
-        if (!joined) return Found(line, *spelling, ""), true;
-        line.error = isLong ? "option '" + std::string(name) + "' doesn't allow an argument"
-                            : "invalid option -- '" + word.substr(2, 1) + "'";
-        return false;
-    }
-    if (joined) return Found(line, *spelling, word.substr(name.size() + (isLong ? 1 : 0))), true;
-    if (next + 1 == words.size()) {
-        line.error = isLong ? "option '" + std::string(name) + "' requires an argument"
-                            : "option requires an argument -- '" + word.substr(1, 1) + "'";
-        return false;
-    }
-    Found(line, *spelling, words[++next]);
-    return true;
-}
-
-CommandLine ReadAnywhere(const std::vector<std::string>& words, std::span<const OptionSpelling> spellings) {
-    CommandLine line;
-    for (std::size_t next = 0; next < words.size(); ++next) {
-        const std::string& word = words[next];
-        if (word == "--") {
-            line.names.insert(line.names.end(), words.begin() + static_cast<std::ptrdiff_t>(next + 1), words.end());
-            break;
+    for (std::size_t at = 1; at < word.size(); ++at) {
+        const OptionSpelling* option = FindShort(word[at], spellings);
+        if (option == nullptr) {
+            line.error = "unknown option " + Quoted(std::string("-") + word[at]);
+            return;
         }
-        if (word.size() < 2 || word[0] != '-')
-            line.names.push_back(word);
-        else if (!ReadOption(line, words, next, spellings))
-            break;
+        if (!option->takesArgument) {
+            line.options.push_back({option->id, {}});
+            continue;
+        }
+        if (at + 1 < word.size()) {
+            line.options.push_back({option->id, word.substr(at + 1)});
+        } else if (next + 1 < words.size()) {
+            line.options.push_back({option->id, words[++next]});
+        } else {
+            line.error = "option " + Quoted(option->shortName) + " requires an argument";
+        }
+        return;
     }
-    return line;
 }
 
 }  // namespace
 
 CommandLine ReadCommandLine(const std::vector<std::string>& words, std::span<const OptionSpelling> spellings) {
-    if (TakesOptionsAnywhere(spellings)) return ReadAnywhere(words, spellings);
     CommandLine line;
-    std::size_t next = 0;
-    if (!words.empty()) {
-        if (const OptionSpelling* request = FindSpelling(words[0], spellings, OptionPlace::FirstWord)) {
-            Found(line, *request, "");
-            return line;
+    for (std::size_t next = 0; next < words.size() && line.error.empty(); ++next) {
+        const std::string& word = words[next];
+        if (word == "--") {
+            line.names.insert(line.names.end(), words.begin() + static_cast<std::ptrdiff_t>(next) + 1, words.end());
+            break;
         }
+        if (word.size() < 2 || word[0] != '-')
+            line.names.push_back(word);
+        else if (word[1] == '-')
+            ReadLong(words, next, spellings, line);
+        else
+            ReadShort(words, next, spellings, line);
     }
-    if (TakesOptionsBeforeNames(spellings)) {
-        for (; next < words.size(); ++next) {
-            const OptionSpelling* option = FindSpelling(words[next], spellings, OptionPlace::BeforeNames);
-            if (option == nullptr) {
-                if (words[next] == "--") ++next;
-                break;
-            }
-            Found(line, *option, "");
-        }
-    }
-    line.names.assign(words.begin() + static_cast<std::ptrdiff_t>(next), words.end());
     return line;
 }
 
 bool HasOption(const CommandLine& line, int id) {
-    return std::find(line.options.begin(), line.options.end(), id) != line.options.end();
+    return std::any_of(line.options.begin(), line.options.end(), [id](const FoundOption& o) { return o.id == id; });
 }
 
-std::string OptionArgument(const CommandLine& line, int id) {
-    for (std::size_t i = line.options.size(); i > 0; --i)
-        if (line.options[i - 1] == id) return line.arguments[i - 1];
-    return "";
+std::optional<std::string> OptionArgument(const CommandLine& line, int id) {
+    for (auto option = line.options.rbegin(); option != line.options.rend(); ++option)
+        if (option->id == id) return option->argument;
+    return std::nullopt;
 }

@@ -25,9 +25,23 @@ void ShowUsage(Console& console) {
 }
 
 void ShowOptions(Console& console) {
-    WriteText(console, "\r\n");
-    WriteText(console, "Options, before the names (-- ends them):\r\n");
-    WriteText(console, "  -s, --screen   draw the art, then write the finished screen in AVATAR/0 codes alone\r\n");
+    WriteText(console,
+              "\r\n"
+              "Usage:    kelvoran [-s] source[.ans] [destination.avt]\r\n"
+              "          kelvoran [-s] [-q] -t DIR FILE...\r\n"
+              "          kelvoran [-s] [-q] SOURCE|- [DESTINATION|-]\r\n"
+              "\r\n"
+              "Options, anywhere before a \"--\" (which ends them):\r\n"
+              "  -s, --screen                draw the art, then write the finished screen in AVATAR/0 codes alone\r\n"
+              "  -t, --target-directory=DIR  convert every FILE into DIR/NAME.avt, NAME being the FILE's name\r\n"
+              "                              without its folders and its last extension\r\n"
+              "  -q, --quiet                 show errors only\r\n"
+              "  -h, --help                  show this help\r\n"
+              "      --version               show the version\r\n"
+              "\r\n"
+              "A \"-\" as the source reads standard input, as the destination writes standard output.\r\n"
+              "Exit status: 0 all converted, 1 a file not converted, 2 a wrong command line,\r\n"
+              "NNN the error number of a failed file operation (the two-name form), 255 Ctrl-C.\r\n");
 }
 
 void ShowConversionHeader(Console& console, const std::string& sourceName, const std::string& destinationName) {

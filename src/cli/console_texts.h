@@ -20,7 +20,7 @@ enum Colour {
 // The console texts of a run, in their colours.
 void ShowBanner(Console& console);
 void ShowUsage(Console& console);
-// The options, after the usage screen, for --help.
+// The forms and options, after the usage screen, for --help.
 void ShowOptions(Console& console);
 void ShowConversionHeader(Console& console, const std::string& sourceName, const std::string& destinationName);
 void ShowCompletion(Console& console);

@@ -15,18 +15,24 @@ const char* DosText(Refusal refusal) {
         case Refusal::OpenSource: return "Error opening source file!";
         case Refusal::AnsiDestination: return "Error, destination is an ANSI file.";
         case Refusal::ArtTooTall: return "Error, art too tall for --screen.";
+        case Refusal::EmptyDestination: return "Error, destination name is empty.";
     }
     return "";
 }
 
-// The converter's refusals come in its DOS texts alone so far.
 const char* UnixReason(Refusal refusal) {
-    return refusal == Refusal::ArtTooTall ? "art too tall for the page" : DosText(refusal);
+    switch (refusal) {
+        case Refusal::SameFile: return "would overwrite its source";
+        case Refusal::ArtTooTall: return "art too tall for the page";
+        default: return DosText(refusal);
+    }
 }
 
 void UnixMessage(Reporter& reporter, std::string_view name, std::string_view reason) {
     WriteText(reporter.console, reporter.program);
     WriteText(reporter.console, ": ");
+    // An empty name is shown as the shell would write it.
+    if (name.empty()) WriteText(reporter.console, "''");
     WriteName(reporter.console, name);
     WriteText(reporter.console, ": ");
     WriteText(reporter.console, reason);
@@ -48,6 +54,17 @@ void ReportRefusal(Reporter& reporter, Refusal refusal, std::string_view name) {
 
 void ReportFileError(Reporter& reporter, std::string_view name, int error) {
     UnixMessage(reporter, name, std::strerror(error));
+}
+
+void ReportProblem(Reporter& reporter, std::string_view name, std::string_view reason) {
+    UnixMessage(reporter, name, reason);
+}
+
+void ReportUsageError(Reporter& reporter, std::string_view reason) {
+    WriteText(reporter.console, reporter.program + ": ");
+    WriteText(reporter.console, reason);
+    WriteText(reporter.console, "\nTry '" + reporter.program + " --help'.\n");
+    FlushConsole(reporter.console);
 }
 
 int EndOfRun(Reporter& reporter, const RunEnd& end) {

@@ -18,13 +18,20 @@ struct Reporter {
 };
 
 // The user errors: the run ends with userErrorStatus, nothing created or changed.
-enum class Refusal { SameFile, OpenSource, AnsiDestination, ArtTooTall };
+enum class Refusal { SameFile, OpenSource, AnsiDestination, ArtTooTall, EmptyDestination };
 inline constexpr int userErrorStatus = 1;
+// A command line that cannot be read.
+inline constexpr int usageErrorStatus = 2;
 
 Reporter MakeReporter(MessageStyle style, std::string program);
 void ReportRefusal(Reporter& reporter, Refusal refusal, std::string_view name);
 // The file could not be read: its name and the system's text for the errno.
 void ReportFileError(Reporter& reporter, std::string_view name, int error);
+// "program: NAME: reason" with a reason of the program's own.
+void ReportProblem(Reporter& reporter, std::string_view name, std::string_view reason);
+// "program: reason" and "Try 'program --help'.", for a command line that
+// cannot be read; the caller ends with usageErrorStatus.
+void ReportUsageError(Reporter& reporter, std::string_view reason);
 // How a run ended: the status of every path it ends itself (0 for usage and
 // success, userErrorStatus for user errors), or a failure that decides it.
 struct RunEnd {

@@ -16,6 +16,7 @@ std::size_t FillFromSource(void* context, std::uint8_t* buffer, std::size_t capa
     if (Stopped(files)) return 0;
     std::size_t count = 0;
     files.failure = ReadArtText(files.source, buffer, capacity, count);
+    if (files.countCodes) ScanText(files.scan, files.notes, buffer, count);
     return count;
 }
 
@@ -24,11 +25,13 @@ void DrainToDestination(void* context, const std::uint8_t* data, std::size_t siz
     if (Stopped(files)) return;
     files.failure = WriteToDestination(files.destination, data, size);
     CountWritten(files.written, data, size);
+    files.notes.destinationBytes += size;
+    if (files.countCodes) CountKeptSequences(files.output, files.notes, data, size);
 }
 
 void MarksOnConsole(void* context, std::size_t count) {
     auto& files = *static_cast<ConversionFiles*>(context);
-    if (Stopped(files)) return;
+    if (Stopped(files) || !files.marksShown) return;
     WriteRepeatedText(files.console, consoleMark, count);
 }
 
@@ -39,7 +42,9 @@ void FinishConversion(ConversionFiles& files) {
         std::string trailer = SauceTrailer(files.source.sauce, files.written);
         files.failure = WriteToDestination(files.destination, reinterpret_cast<const std::uint8_t*>(trailer.data()),
                                            trailer.size());
+        files.notes.destinationBytes += trailer.size();
     }
+    if (files.countCodes) FinishScan(files.scan, files.notes);
     if (!Stopped(files)) files.failure = CloseArtSource(files.source);
     if (!Stopped(files)) files.failure = FinishDestination(files.destination);
     if (Stopped(files)) AbandonDestination(files.destination);

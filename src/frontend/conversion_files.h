@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "art_source/art_source.h"
+#include "frontend/conversion_notes.h"
 #include "platform/console.h"
 #include "platform/destination.h"
 #include "sauce/sauce_record.h"
@@ -19,6 +20,12 @@ struct ConversionFiles {
     Destination destination;
     FileFailure failure;
     WrittenText written;  // of the converted text, for the SAUCE trailer
+    ConversionNotes& notes;
+    bool marksShown = true;  // the two-name form's console alone shows marks
+    // The default engine's notes are counted where they are wanted.
+    bool countCodes = false;
+    ControlScan scan = {};
+    OutputScan output = {};
 };
 
 // True once the conversion is to stop; a pending Ctrl-C becomes the failure.
@@ -31,5 +38,5 @@ void MarksOnConsole(void* context, std::size_t count);
 void FlushBeforeRead(void* console);
 
 // The trailer behind the converted text when the source had a record, then
-// both files closed; after a failure the destination is left as written.
+// both files closed; after a failure the destination is abandoned.
 void FinishConversion(ConversionFiles& files);

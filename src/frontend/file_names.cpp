@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "cli/extension.h"
+#include "platform/files.h"
 
 std::string WithDefaultExtension(const std::string& name, const std::string& extension) {
     if (name.find('.') != std::string::npos) return name;
@@ -25,3 +26,21 @@ bool SameNameIgnoringCase(const std::string& first, const std::string& second) {
 }
 
 bool HasAnsiExtension(const std::string& name) { return HasExtension(name, ".ans"); }
+
+bool DenoteSameFile(const std::string& sourceName, const std::string& destinationName) {
+    return SameNameIgnoringCase(sourceName, destinationName) || SameExistingFile(sourceName, destinationName);
+}
+
+bool ExistingAnsiFile(const std::string& destinationName) {
+    return HasAnsiExtension(destinationName) && NameExists(destinationName);
+}
+
+std::string TargetName(const std::string& folder, const std::string& sourceName) {
+    std::string base = sourceName;
+    while (base.size() > 1 && base.back() == '/') base.pop_back();
+    base = base.substr(base.rfind('/') == std::string::npos ? 0 : base.rfind('/') + 1);
+    std::size_t dot = base.rfind('.');
+    if (dot != std::string::npos && dot > 0) base.resize(dot);
+    std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+    return prefix + base + ".avt";
+}

@@ -10,3 +10,14 @@ std::string DerivedDestinationName(const std::string& sourceName);
 bool SameNameIgnoringCase(const std::string& first, const std::string& second);
 // Ends in ".ans" in any letter case: the name of an ANSI source.
 bool HasAnsiExtension(const std::string& name);
+// Two names for one file: equal text in any letter case, or one existing file
+// reached by two paths (a link, "./PIC.ANS" beside "PIC.ANS"). Converting a
+// file onto itself would truncate it before it is read.
+bool DenoteSameFile(const std::string& sourceName, const std::string& destinationName);
+// An ANSI file already there is a source, not a destination: "kelvoran *.ans"
+// hands the second source over as the destination.
+bool ExistingAnsiFile(const std::string& destinationName);
+// For -t: the name without its folders and its last extension, then ".avt",
+// in the folder ("art/MENU.V2.ANS" in "out": "out/MENU.V2.avt"; ".plan":
+// ".plan.avt").
+std::string TargetName(const std::string& folder, const std::string& sourceName);

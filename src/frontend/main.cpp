@@ -16,5 +16,9 @@ int main(int argc, char** argv) {
     std::vector<std::string> arguments(argv + 1, argv + argc);
     RunEnd end = RunProgram(arguments, reporter);
     // The run ends here alone; the destination is never flushed by an exit.
+    if (reporter.style == MessageStyle::Unix) {
+        FlushConsole(reporter.console);
+        _exit(end.status);
+    }
     _exit(EndOfRun(reporter, end));
 }

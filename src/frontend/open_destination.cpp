@@ -5,12 +5,17 @@
 std::optional<RunEnd> OpenDestination(ConversionFiles& files, const std::string& name, Reporter& reporter) {
     FlushConsoleBeforeWait(files.console);
     if (files.console.interrupted) return RunEnd{};
-    switch (OpenDestinationFor(files.source.file, name, files.destination, files.failure)) {
+    DestinationOpening opening = name == standardStreamName
+                                     ? OpenStandardOutputFor(files.source.file, files.destination, files.failure)
+                                     : OpenDestinationFor(files.source.file, name, files.destination, files.failure);
+    switch (opening) {
         case DestinationOpening::Ready: return std::nullopt;
         case DestinationOpening::Failed: return RunEnd{0, files.failure};
         case DestinationOpening::SameFile: break;
     }
-    SetColour(files.console, lightRed);
-    ReportRefusal(reporter, Refusal::SameFile, name);
+    if (reporter.style == MessageStyle::Dos) {
+        SetColour(files.console, lightRed);
+        ReportRefusal(reporter, Refusal::SameFile, name);
+    }
     return RunEnd{userErrorStatus, {}};
 }

@@ -21,8 +21,11 @@ void Append(Console& console, std::string_view text) {
 
 }  // namespace
 
-Console OpenConsole() {
+Console OpenConsole() { return OpenConsoleOn(2); }
+
+Console OpenConsoleOn(int fd) {
     Console console;
+    console.fd = fd;
     console.colours = isatty(console.fd) == 1;
     console.pending.reserve(flushThreshold * 2);
     return console;
@@ -57,6 +60,7 @@ void WriteName(Console& console, std::string_view name) {
 }
 
 void FlushConsole(Console& console) {
+    if (console.unixLineEnds) std::erase(console.pending, '\r');
     int error = console.broken ? 0 : WriteAllBytes(console.fd, console.pending.data(), console.pending.size());
     console.pending.clear();
     if (error == 0) return;

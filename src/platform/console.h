@@ -13,10 +13,13 @@ struct Console {
     // Ctrl-C took effect at a console output: "^C" and a line end were the
     // last text, and the run is to end with status 255.
     bool interrupted = false;
-    std::string pending;  // buffered output, written out in large blocks
+    std::string pending;        // buffered output, written out in large blocks
+    bool unixLineEnds = false;  // CR LF written as LF, for a text read by Unix tools
 };
 
 Console OpenConsole();
+// The same on another descriptor (standard output for --help).
+Console OpenConsoleOn(int fd);
 void SetColour(Console& console, int colour);
 // Every text write is a console output, where a pending Ctrl-C takes effect:
 // nothing is written after it.

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 
 #include "platform/signals.h"
 
@@ -28,6 +29,9 @@ int OpenSource(const std::string& name, SourceFile& file) {
         return EISDIR;
     }
     file.fd = fd;
+    file.statusKnown = true;
+    file.regular = S_ISREG(status.st_mode);
+    file.size = file.regular ? static_cast<std::uint64_t>(status.st_size) : 0;
     return 0;
 }
 
@@ -42,6 +46,11 @@ int ReadSource(SourceFile& file, std::uint8_t* buffer, std::size_t capacity, std
 }
 
 int SourceFileSize(SourceFile& file, bool& regular, std::uint64_t& size) {
+    if (file.statusKnown) {
+        regular = file.regular;
+        size = file.size;
+        return 0;
+    }
     struct stat status;
     if (fstat(file.fd, &status) != 0) return errno;
     regular = S_ISREG(status.st_mode);
@@ -124,6 +133,128 @@ int WriteDestination(DestinationFile& file, const std::uint8_t* data, std::size_
 }
 
 int CloseDestination(DestinationFile& file) { return CloseDescriptor(file.fd); }
+
+namespace {
+
+FileStatus StatusOf(const struct stat& found) {
+    return {S_ISREG(found.st_mode),
+            static_cast<unsigned long long>(found.st_dev),
+            static_cast<unsigned long long>(found.st_ino),
+            static_cast<unsigned>(found.st_mode & 07777),
+            static_cast<unsigned>(found.st_uid),
+            static_cast<unsigned>(found.st_gid)};
+}
+
+std::string FolderOf(const std::string& name) {
+    std::size_t slash = name.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : name.substr(0, slash);
+}
+
+}  // namespace
+
+int StatusOfName(const std::string& name, FileStatus& status) {
+    struct stat found;
+    if (stat(name.c_str(), &found) != 0) return errno;
+    status = StatusOf(found);
+    return 0;
+}
+
+int StatusOfNameItself(const std::string& name, FileStatus& status, bool& link) {
+    struct stat found;
+    if (lstat(name.c_str(), &found) != 0) return errno;
+    status = StatusOf(found);
+    link = S_ISLNK(found.st_mode);
+    return 0;
+}
+
+int StatusOfDescriptor(int fd, FileStatus& status) {
+    struct stat found;
+    if (fstat(fd, &found) != 0) return errno;
+    status = StatusOf(found);
+    return 0;
+}
+
+int StatusOfSource(const SourceFile& file, FileStatus& status) { return StatusOfDescriptor(file.fd, status); }
+
+std::string FinalLinkTarget(const std::string& name) {
+    std::string current = name;
+    // As many links as the kernel follows itself.
+    for (int step = 0; step < 40; ++step) {
+        char target[4096];
+        ssize_t length = readlink(current.c_str(), target, sizeof target);
+        if (length < 0 || static_cast<std::size_t>(length) == sizeof target) break;
+        std::string next(target, static_cast<std::size_t>(length));
+        current = next[0] == '/' ? next : FolderOf(current) + "/" + next;
+    }
+    return current;
+}
+
+std::string TemporaryNameBeside(const std::string& name) {
+    // Names differ from run to run and from file to file of one run.
+    static unsigned long long seed =
+        static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+        (static_cast<unsigned long long>(getpid()) << 32);
+    seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+    std::string candidate = FolderOf(name) + "/.kelvoran-";
+    for (int i = 0; i < 6; ++i) candidate += "abcdefghijklmnopqrstuvwxyz0123456789"[(seed >> (8 + 5 * i)) % 36];
+    return candidate;
+}
+
+int CreateFileBeside(const std::string& name, DestinationFile& file, std::string& createdName) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string candidate = TemporaryNameBeside(name);
+        int fd;
+        do {
+            fd = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        } while (fd < 0 && Resume(errno));
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd < 0) return errno;
+        file.fd = fd;
+        createdName = candidate;
+        return 0;
+    }
+    return EEXIST;
+}
+
+int CreateUnnamedBeside(const std::string& name, DestinationFile& file) {
+    int fd;
+    do {
+        fd = open(FolderOf(name).c_str(), O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666);
+    } while (fd < 0 && Resume(errno));
+    if (fd < 0) return errno == EISDIR || errno == EINVAL ? EOPNOTSUPP : errno;
+    file.fd = fd;
+    return 0;
+}
+
+int NameUnnamedFile(DestinationFile& file, const std::string& name) {
+    std::string self = "/proc/self/fd/" + std::to_string(file.fd);
+    if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+    // Without /proc, the descriptor itself, where the system allows it.
+    if (errno == ENOENT && linkat(file.fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) return 0;
+    return errno;
+}
+
+void CopyPermissions(DestinationFile& file, const FileStatus& status) {
+    // The owner too where the system allows it (root); elsewhere the file
+    // stays the converting user's. The bits come after, as a change of owner
+    // clears set-user-ID.
+    int ignored = fchown(file.fd, status.owner, status.group);
+    (void)ignored;
+    fchmod(file.fd, static_cast<mode_t>(status.mode));
+}
+
+int RenameFile(const std::string& from, const std::string& to) {
+    return rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+void RemoveFile(const std::string& name) { unlink(name.c_str()); }
+
+int IsFolder(const std::string& name) {
+    struct stat found;
+    if (stat(name.c_str(), &found) != 0) return errno;
+    return S_ISDIR(found.st_mode) ? 0 : ENOTDIR;
+}
 
 bool SameExistingFile(const std::string& first, const std::string& second) {
     struct stat a, b;

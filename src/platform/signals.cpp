@@ -3,22 +3,43 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstring>
 #include <initializer_list>
 
 namespace {
 
 volatile std::sig_atomic_t breakRequested = 0;
+volatile std::sig_atomic_t restoreColour = 0;
+// The temporary file being written, set before its flag.
+char temporaryFile[4096];
+volatile std::sig_atomic_t temporaryFileSet = 0;
 
 void OnBreak(int) { breakRequested = 1; }
 
-// The terminal's default foreground, then death by the same signal: the
-// default action was restored on entry (SA_RESETHAND), and the signal raised
-// here is delivered as the handler returns.
+// No half-written file is left, the terminal gets its default foreground, then
+// death by the same signal: the default action was restored on entry
+// (SA_RESETHAND), and the signal raised here is delivered as the handler returns.
 void OnTermination(int signalNumber) {
-    const char defaultForeground[] = "\x1b[39m";
-    ssize_t ignored = write(2, defaultForeground, sizeof defaultForeground - 1);
-    (void)ignored;
+    if (temporaryFileSet) unlink(temporaryFile);
+    if (restoreColour) {
+        const char defaultForeground[] = "\x1b[39m";
+        ssize_t ignored = write(2, defaultForeground, sizeof defaultForeground - 1);
+        (void)ignored;
+    }
     raise(signalNumber);
+}
+
+void HandleTermination() {
+    struct sigaction action = {};
+    action.sa_handler = OnTermination;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = static_cast<int>(SA_RESETHAND);
+    for (int signalNumber : {SIGTERM, SIGHUP, SIGQUIT}) {
+        struct sigaction previous;
+        // A signal ignored from the start (nohup) stays ignored.
+        if (sigaction(signalNumber, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) continue;
+        sigaction(signalNumber, &action, nullptr);
+    }
 }
 
 }  // namespace
@@ -37,19 +58,21 @@ void InstallSignalHandlers() {
     sigemptyset(&ignore.sa_mask);
     sigaction(SIGPIPE, &ignore, nullptr);
     sigaction(SIGXFSZ, &ignore, nullptr);
+    HandleTermination();
 }
 
-void RestoreColourOnTermination() {
-    struct sigaction action = {};
-    action.sa_handler = OnTermination;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = static_cast<int>(SA_RESETHAND);
-    for (int signalNumber : {SIGTERM, SIGHUP, SIGQUIT}) {
-        struct sigaction previous;
-        // A signal ignored from the start (nohup) stays ignored.
-        if (sigaction(signalNumber, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) continue;
-        sigaction(signalNumber, &action, nullptr);
-    }
+void RestoreColourOnTermination() { restoreColour = 1; }
+
+void RemoveOnTermination(const std::string& name) {
+    temporaryFileSet = 0;
+    if (name.empty() || name.size() >= sizeof temporaryFile) return;
+    std::memcpy(temporaryFile, name.c_str(), name.size() + 1);
+    temporaryFileSet = 1;
+}
+
+void EndBySignal(int signalNumber) {
+    std::signal(signalNumber, SIG_DFL);
+    raise(signalNumber);
 }
 
 bool BreakRequested() { return breakRequested != 0; }

@@ -26,38 +26,36 @@ void SetTerminal(ViewRequest& request, const std::string& argument) {
         request.error = "invalid argument '" + argument + "' for '--terminal' (ansi, avatar or qodem)";
 }
 
-constexpr OptionPlace anywhere = OptionPlace::Anywhere;
-
 // One line per option: its spelling (its id is its place here), what it
 // sets, its lines in --help.
 const std::array<ViewOption, 8> options = {{
-    {{"--help", "-h", anywhere, 0},
+    {{"--help", "-h", 0},
      [](ViewRequest& r, const std::string&) { r.help = true; },
      "  -h, --help         show this help and exit\n"},
-    {{"--version", "", anywhere, 0},
+    {{"--version", "", 0},
      [](ViewRequest& r, const std::string&) { r.version = true; },
      "      --version      show the version and exit\n"},
-    {{"--terminal", "", anywhere, 0, true},
+    {{"--terminal", "", 0, true},
      SetTerminal,
      "      --terminal=KIND  read .avt files as KIND of AVATAR/0 terminal does:\n"
      "                     ansi (default: one that also reads ANSI sequences),\n"
      "                     avatar (a pure one: escape sequences are shown as text),\n"
      "                     qodem (Qodem 1.0.1: AVATAR codes right after a sequence\n"
      "                     are shown as glyphs)\n"},
-    {{"--compare", "", anywhere, 0},
+    {{"--compare", "", 0},
      [](ViewRequest& r, const std::string&) { r.compare = true; },
      "      --compare      compare SOURCE and CONVERTED cell by cell: prints 'same'\n"
      "                     (status 0) or the differences (status 1)\n"},
-    {{"--cursor", "", anywhere, 0},
+    {{"--cursor", "", 0},
      [](ViewRequest& r, const std::string&) { r.cursorCounts = true; },
      "      --cursor       with --compare, a cursor left elsewhere is a difference\n"},
-    {{"--info", "", anywhere, 0},
+    {{"--info", "", 0},
      [](ViewRequest& r, const std::string&) { r.info = true; },
      "      --info         print each file's SAUCE record instead of drawing it\n"},
-    {{"--ice", "", anywhere, 0},
+    {{"--ice", "", 0},
      [](ViewRequest& r, const std::string&) { r.ice = IceChoice::On; },
      "      --ice          show attribute bit 7 as a bright background (iCE colours)\n"},
-    {{"--no-ice", "", anywhere, 0},
+    {{"--no-ice", "", 0},
      [](ViewRequest& r, const std::string&) { r.ice = IceChoice::Off; },
      "      --no-ice       show attribute bit 7 as blinking, whatever the record says\n"},
 }};
@@ -73,7 +71,7 @@ ViewRequest ReadViewRequest(const std::vector<std::string>& words) {
     CommandLine line = ReadCommandLine(words, spellings);
     ViewRequest request;
     for (std::size_t i = 0; i < line.options.size() && request.error.empty(); ++i)
-        options[static_cast<std::size_t>(line.options[i])].apply(request, line.arguments[i]);
+        options[static_cast<std::size_t>(line.options[i].id)].apply(request, line.options[i].argument);
     if (request.error.empty()) request.error = line.error;
     request.names = line.names;
     return request;
