@@ -1,20 +1,22 @@
 // kelvoran-view FILE...: draws ANSI art, or AVATAR art for names ending in
-// .avt, as a terminal shows it.
+// .avt, as a terminal shows it; or makes PNG pictures or ANSI text of it.
 #include <unistd.h>
 
 #include <csignal>
-#include <span>
 #include <string>
 
-#include "art_source/draw_art.h"
-#include "cli/command_line.h"
-#include "cli/extension.h"
 #include "cli/reporter.h"
 #include "platform/files.h"
 #include "screen/screen.h"
+#include "viewer/ansi_file.h"
+#include "viewer/drawn_file.h"
+#include "viewer/picture_files.h"
+#include "viewer/view_options.h"
 #include "writers/terminal_view.h"
 
 namespace {
+
+constexpr int usageStatus = 2;
 
 void WriteOut(const std::string& text) { WriteAllBytes(1, text.data(), text.size()); }
 
@@ -26,45 +28,54 @@ void OnBreak(int) {
     _exit(130);
 }
 
-// Draws the file's text as the converter reads it: without its SAUCE record,
-// up to a 0x1A, and no further than the page.
 bool View(const std::string& name, Reporter& reporter) {
-    ArtSource source;
-    if (int error = OpenArtSource(name, source)) {
-        ReportFileError(reporter, name, error);
-        return false;
-    }
-    Screen screen = MakeScreen(HasExtension(name, ".avt") ? ScreenMode::Avatar : ScreenMode::Ansi);
-    FileFailure failure = ReadArtRecord(source);
-    DrawnArt drawn;
-    if (!Failed(failure)) drawn = DrawArt(source, screen);
-    CloseArtSource(source);
-    if (Failed(failure) || Failed(drawn.failure)) {
-        ReportFileError(reporter, name, Failed(failure) ? failure.error : drawn.failure.error);
-        return false;
-    }
-    if (drawn.pastPage) {
-        ReportRefusal(reporter, Refusal::ArtTooTall, name);
-        return false;
-    }
-    WriteOut(RenderScreen(screen));
+    DrawnFile drawn;
+    if (!DrawFile(name, drawn, reporter)) return false;
+    CloseArtSource(drawn.source);
+    WriteOut(RenderScreen(drawn.screen));
     return true;
 }
+
+int ViewAll(const ViewOptions& options, Reporter& reporter) {
+    std::signal(SIGINT, OnBreak);
+    bool allShown = true;
+    for (const std::string& name : options.names) allShown = View(name, reporter) && allShown;
+    WriteOut("\x1b[0m");
+    return allShown ? 0 : 1;
+}
+
+bool MakesPictures(ViewOutput output) { return output == ViewOutput::Pictures || output == ViewOutput::ComparePicture; }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     Reporter reporter = MakeReporter(MessageStyle::Unix, "kelvoran-view");
-    CommandLine line = ReadCommandLine(std::vector<std::string>(argv + 1, argv + argc), {});
-    if (line.names.empty()) {
-        WriteText(reporter.console, "usage: kelvoran-view FILE...\n");
+    ViewOptions options = ReadViewOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (options.names.empty() && options.output != ViewOutput::ComparePicture) {
+        WriteText(reporter.console,
+                  "usage: kelvoran-view [--ice] FILE...\n"
+                  "       kelvoran-view --png [--ice] [--font-width 9] [--scale N] FILE... "
+                  "[-o OUT.png]\n"
+                  "       kelvoran-view --compare SOURCE CONVERTED --png OUT.png\n"
+                  "       kelvoran-view --ansi FILE [-o OUT.ans]\n");
         FlushConsole(reporter.console);
-        return 2;
+        return usageStatus;
     }
-    std::signal(SIGINT, OnBreak);
+    if (options.error.empty() && MakesPictures(options.output) && !PicturesBuilt())
+        options.error = "this build makes no PNG pictures: it was built without libansilove";
+    if (!options.error.empty()) {
+        ReportProblem(reporter, "", options.error);
+        return usageStatus;
+    }
     std::signal(SIGPIPE, SIG_IGN);
-    bool allShown = true;
-    for (const std::string& name : line.names) allShown = View(name, reporter) && allShown;
-    WriteOut("\x1b[0m");
-    return allShown ? 0 : 1;
+    DrawnFile drawn;
+    switch (options.output) {
+        case ViewOutput::Terminal: return ViewAll(options, reporter);
+        case ViewOutput::Pictures: return WritePictures(options, reporter);
+        case ViewOutput::ComparePicture: return WriteComparePicture(options, reporter);
+        case ViewOutput::Ansi:
+            if (!DrawFile(options.names[0], drawn, reporter)) return 1;
+            return WriteAnsiFile(drawn, options.outputName, reporter);
+    }
+    return 0;
 }
