@@ -51,7 +51,13 @@ bool MakesPictures(ViewOutput output) { return output == ViewOutput::Pictures ||
 int main(int argc, char** argv) {
     Reporter reporter = MakeReporter(MessageStyle::Unix, "kelvoran-view");
     ViewOptions options = ReadViewOptions(std::vector<std::string>(argv + 1, argv + argc));
-    if (options.names.empty() && options.output != ViewOutput::ComparePicture) {
+    if (options.error.empty() && MakesPictures(options.output) && !PicturesBuilt())
+        options.error = "this build makes no PNG pictures: it was built without libansilove";
+    if (!options.error.empty()) {
+        ReportProblem(reporter, "", options.error);
+        return usageStatus;
+    }
+    if (options.names.empty()) {
         WriteText(reporter.console,
                   "usage: kelvoran-view [--ice] FILE...\n"
                   "       kelvoran-view --png [--ice] [--font-width 9] [--scale N] FILE... "
@@ -59,12 +65,6 @@ int main(int argc, char** argv) {
                   "       kelvoran-view --compare SOURCE CONVERTED --png OUT.png\n"
                   "       kelvoran-view --ansi FILE [-o OUT.ans]\n");
         FlushConsole(reporter.console);
-        return usageStatus;
-    }
-    if (options.error.empty() && MakesPictures(options.output) && !PicturesBuilt())
-        options.error = "this build makes no PNG pictures: it was built without libansilove";
-    if (!options.error.empty()) {
-        ReportProblem(reporter, "", options.error);
         return usageStatus;
     }
     std::signal(SIGPIPE, SIG_IGN);

@@ -78,7 +78,7 @@ std::string CheckedCombination(const Reading& reading) {
         if (names != wanted) return "--compare takes SOURCE CONVERTED and the picture's name (OUT.png or -o OUT.png)";
         return "";
     }
-    if (names == 0) return "no file named";
+    if (names == 0) return "";  // the usage is shown
     if (reading.outputGiven && !reading.png && !reading.ansi) return "-o names the file of --png or --ansi";
     if (reading.ansi && names > 1) return "--ansi writes one file";
     if (reading.outputGiven && names > 1) return "-o names the picture of one file";
