@@ -25,6 +25,7 @@ std::string Record(char dataType, char fileType) {
     record[90] = record[91] = record[92] = record[93] = 0;
     record[94] = dataType;
     record[95] = fileType;
+    record[96] = record[97] = record[98] = record[99] = 0;  // no width or height
     record[104] = 0;
     return record;
 }
@@ -111,21 +112,21 @@ TEST(ViewerOptions, RefusalsSayWhyWithStatus2) {
     // clang-format off
     const std::vector<Refusal> refusals = {
         {{"--png", "--ansi", "a.avt"}, "--png and --ansi make different files: give one of them"},
-        {{"--compare", "a.avt", "b.avt"}, "--compare makes a picture: give --png OUT.png"},
-        {{"--compare", "a.avt", "--png"}, "--compare takes SOURCE CONVERTED and the picture's name (OUT.png or -o OUT.png)"},
+        {{"--compare", "a.avt", "--png"}, "--compare --png takes SOURCE, CONVERTED and the picture's name (OUT.png or -o OUT.png)"},
+        {{"--compare", "a.avt", "b.avt", "--ansi"}, "--ansi writes one page: no --compare or --info"},
         {{"--png", "--font-width", "7", "a.avt"}, "the font width must be 8 or 9"},
         {{"--png", "--scale=9", "a.avt"}, "the scale must be 1 to 8"},
-        {{"--png", "--scale", "x", "a.avt"}, "option '--scale' needs a number"},
+        {{"--png", "--scale", "x", "a.avt"}, "invalid argument 'x' for '--scale'"},
         {{"--ansi", "a.avt", "b.avt"}, "--ansi writes one file"},
         {{"--png", "a.avt", "b.avt", "-o", "x.png"}, "-o names the picture of one file"},
         {{"a.avt", "-o", "x.png"}, "-o names the file of --png or --ansi"},
-        {{"--ansi", "a.avt", "-o"}, "option '-o' needs a file name"},
+        {{"--ansi", "a.avt", "-o", ""}, "-o names no file"},
     };
     // clang-format on
     for (const Refusal& refusal : refusals) {
         RunResult run = View(refusal.arguments, folder.path);
         EXPECT_EQ(run.status, 2) << refusal.message;
-        EXPECT_EQ(run.console, "kelvoran-view: " + refusal.message + "\n");
+        EXPECT_EQ(run.console, "kelvoran-view: " + refusal.message + "\nTry 'kelvoran-view --help'.\n");
         EXPECT_EQ(run.output, "");
     }
     EXPECT_FALSE(FileExists(folder / "x.png"));

@@ -1,0 +1,148 @@
+#include "viewer/view_request.h"
+
+#include <array>
+#include <charconv>
+#include <span>
+
+#include "cli/command_line.h"
+
+namespace {
+
+using Apply = void (*)(ViewRequest& request, const std::string& argument);
+
+struct ViewOption {
+    OptionSpelling spelling;
+    Apply apply;
+    const char* help;
+};
+
+void SetTerminal(ViewRequest& request, const std::string& argument) {
+    if (argument == "ansi")
+        request.terminal = TerminalKind::Ansi;
+    else if (argument == "avatar")
+        request.terminal = TerminalKind::Avatar;
+    else if (argument == "qodem")
+        request.terminal = TerminalKind::Qodem;
+    else
+        request.error = "invalid argument '" + argument + "' for '--terminal' (ansi, avatar or qodem)";
+}
+
+void SetNumber(int& number, const char* option, ViewRequest& request, const std::string& argument) {
+    int value = 0;
+    auto [end, error] = std::from_chars(argument.data(), argument.data() + argument.size(), value);
+    if (error != std::errc{} || end != argument.data() + argument.size() || argument.empty())
+        request.error = "invalid argument '" + argument + "' for '" + option + "'";
+    number = value;
+}
+
+constexpr OptionPlace anywhere = OptionPlace::Anywhere;
+
+// One line per option: its spelling (its id is its place here), what it
+// sets, its lines in --help.
+const std::array<ViewOption, 13> options = {{
+    {{"--help", "-h", anywhere, 0},
+     [](ViewRequest& r, const std::string&) { r.help = true; },
+     "  -h, --help         show this help and exit\n"},
+    {{"--version", "", anywhere, 0},
+     [](ViewRequest& r, const std::string&) { r.version = true; },
+     "      --version      show the version and exit\n"},
+    {{"--terminal", "", anywhere, 0, true},
+     SetTerminal,
+     "      --terminal=KIND  read .avt files as KIND of AVATAR/0 terminal does:\n"
+     "                     ansi (default: one that also reads ANSI sequences),\n"
+     "                     avatar (a pure one: escape sequences are shown as text),\n"
+     "                     qodem (Qodem 1.0.1: AVATAR codes right after a sequence\n"
+     "                     are shown as glyphs)\n"},
+    {{"--compare", "", anywhere, 0},
+     [](ViewRequest& r, const std::string&) { r.compare = true; },
+     "      --compare      compare SOURCE and CONVERTED cell by cell: prints 'same'\n"
+     "                     (status 0) or the differences (status 1)\n"},
+    {{"--cursor", "", anywhere, 0},
+     [](ViewRequest& r, const std::string&) { r.cursorCounts = true; },
+     "      --cursor       with --compare, a cursor left elsewhere is a difference\n"},
+    {{"--info", "", anywhere, 0},
+     [](ViewRequest& r, const std::string&) { r.info = true; },
+     "      --info         print each file's SAUCE record instead of drawing it\n"},
+    {{"--ice", "", anywhere, 0},
+     [](ViewRequest& r, const std::string&) { r.ice = IceChoice::On; },
+     "      --ice          show attribute bit 7 as a bright background (iCE colours)\n"},
+    {{"--no-ice", "", anywhere, 0},
+     [](ViewRequest& r, const std::string&) { r.ice = IceChoice::Off; },
+     "      --no-ice       show attribute bit 7 as blinking, whatever the record says\n"},
+    {{"--png", "", anywhere, 0},
+     [](ViewRequest& r, const std::string&) { r.png = true; },
+     "      --png          write a PNG picture of each file, FILE.png beside it;\n"
+     "                     with --compare, both pages in one, differing cells framed:\n"
+     "                     --compare SOURCE CONVERTED --png OUT.png\n"},
+    {{"--font-width", "", anywhere, 0, true},
+     [](ViewRequest& r, const std::string& a) { SetNumber(r.fontWidth, "--font-width", r, a); },
+     "      --font-width=9 pictures in the 9-pixel-wide VGA font (default 8)\n"},
+    {{"--scale", "", anywhere, 0, true},
+     [](ViewRequest& r, const std::string& a) { SetNumber(r.scale, "--scale", r, a); },
+     "      --scale=N      pictures with every font pixel N x N pixels, 1 to 8\n"},
+    {{"--ansi", "", anywhere, 0},
+     [](ViewRequest& r, const std::string&) { r.ansi = true; },
+     "      --ansi         write the page of FILE as ANSI text (code page 437)\n"},
+    {{"--output", "-o", anywhere, 0, true},
+     [](ViewRequest& r, const std::string& a) { r.outputName = a; },
+     "  -o, --output=OUT   the file --png or --ansi writes, for one file\n"
+     "                     (--ansi without it: standard output)\n"},
+}};
+
+// The combinations of the options that make files; empty when they go together.
+std::string FileOptionsError(ViewRequest& request, bool outputGiven) {
+    if (request.png && request.ansi) return "--png and --ansi make different files: give one of them";
+    if (request.ansi && (request.compare || request.info)) return "--ansi writes one page: no --compare or --info";
+    if (request.png && request.info) return "--png draws pages: no --info";
+    if (request.fontWidth != 8 && request.fontWidth != 9) return "the font width must be 8 or 9";
+    if (request.scale < 1 || request.scale > 8) return "the scale must be 1 to 8";
+    std::size_t names = request.names.size();
+    if (request.compare && request.png) {
+        if (!outputGiven && names == 3) {
+            request.outputName = request.names.back();
+            request.names.pop_back();
+            return "";
+        }
+        if (names != (outputGiven ? 2 : 3))
+            return "--compare --png takes SOURCE, CONVERTED and the picture's name (OUT.png or -o OUT.png)";
+        return "";
+    }
+    if (outputGiven && !request.png && !request.ansi) return "-o names the file of --png or --ansi";
+    if (request.ansi && names > 1) return "--ansi writes one file";
+    if (outputGiven && names > 1) return "-o names the picture of one file";
+    return "";
+}
+
+}  // namespace
+
+ViewRequest ReadViewRequest(const std::vector<std::string>& words) {
+    std::array<OptionSpelling, options.size()> spellings;
+    for (std::size_t i = 0; i < options.size(); ++i) {
+        spellings[i] = options[i].spelling;
+        spellings[i].id = static_cast<int>(i);
+    }
+    CommandLine line = ReadCommandLine(words, spellings);
+    ViewRequest request;
+    for (std::size_t i = 0; i < line.options.size() && request.error.empty(); ++i)
+        options[static_cast<std::size_t>(line.options[i])].apply(request, line.arguments[i]);
+    if (request.error.empty()) request.error = line.error;
+    request.names = line.names;
+    bool outputGiven = HasOption(line, static_cast<int>(options.size() - 1));  // -o, the table's last
+    if (request.error.empty() && outputGiven && request.outputName.empty()) request.error = "-o names no file";
+    if (request.error.empty()) request.error = FileOptionsError(request, outputGiven);
+    return request;
+}
+
+std::string ViewerHelp() {
+    std::string text =
+        "Usage: kelvoran-view [OPTION]... FILE...\n"
+        "  or:  kelvoran-view --compare [OPTION]... SOURCE CONVERTED [--png OUT.png]\n"
+        "  or:  kelvoran-view --png [OPTION]... FILE... | --ansi FILE [-o OUT]\n"
+        "Draw ANSI art, or AVATAR/0 art for names ending in .avt, as a terminal shows it.\n\n";
+    for (const ViewOption& option : options) text += option.help;
+    text +=
+        "\nExit status: 0 when every file was shown or written (--compare: the same), 1 when a file\n"
+        "could not be read or shown (--compare: they differ), 2 on a usage error\n"
+        "(--compare: also on trouble).\n";
+    return text;
+}
