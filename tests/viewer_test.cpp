@@ -133,14 +133,15 @@ TEST(Viewer, AFailedWriteToStandardOutputIsAnError) {
 // after it does not hold the viewer up.
 TEST(Viewer, StopsReadingAtTheEndOfText) {
     TemporaryFolder folder;
-    WriteFile(folder / "art.ans", "AB\x1a" + std::string(1 << 20, 'x'));
+    WriteFile(folder / "art.ans", "AB\x1a" + std::string(4 << 20, 'x'));
     WriteFile(folder / "short.ans", "AB");
     RunResult viewed = View({"art.ans"}, folder.path);
     EXPECT_EQ(viewed.status, 0);
     EXPECT_EQ(viewed.output, "\x1b[0;37;40mAB\x1b[0m\n\x1b[0m");
-    // Against the same two letters alone: the picture libraries, where the
-    // build links them, take several MiB before anything is read.
-    EXPECT_LT(viewed.peakMemoryKiB, View({"short.ans"}, folder.path).peakMemoryKiB + 512);
+    // Against the same two letters alone, as the picture libraries, where the
+    // build links them, take several MiB before anything is read; holding the
+    // 4 MiB after the 0x1A would take more than half of it.
+    EXPECT_LT(viewed.peakMemoryKiB, View({"short.ans"}, folder.path).peakMemoryKiB + 2048);
 }
 
 struct CompareCase {
