@@ -1,7 +1,12 @@
 // kelvoran-view reads a source as kelvoran does.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "program_runner.h"
@@ -129,19 +134,27 @@ TEST(Viewer, AFailedWriteToStandardOutputIsAnError) {
     EXPECT_EQ(closed.console, "kelvoran-view: write error: Bad file descriptor\n");
 }
 
-// What follows the text's 0x1A is never read: a FIFO that would block
-// after it does not hold the viewer up.
+// What follows the text's 0x1A is never read: a FIFO whose writer holds it
+// open after the 0x1A does not hold the viewer up.
 TEST(Viewer, StopsReadingAtTheEndOfText) {
     TemporaryFolder folder;
-    WriteFile(folder / "art.ans", "AB\x1a" + std::string(4 << 20, 'x'));
-    WriteFile(folder / "short.ans", "AB");
+    std::string fifo = folder / "art.ans";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::thread writer([&fifo] {
+        int fd = open(fifo.c_str(), O_WRONLY);
+        if (fd < 0) return;
+        ssize_t written = write(fd, "AB\x1a", 3);
+        (void)written;
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        close(fd);
+    });
+    auto start = std::chrono::steady_clock::now();
     RunResult viewed = View({"art.ans"}, folder.path);
+    auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    writer.join();
     EXPECT_EQ(viewed.status, 0);
     EXPECT_EQ(viewed.output, "\x1b[0;37;40mAB\x1b[0m\n\x1b[0m");
-    // Against the same two letters alone, as the picture libraries, where the
-    // build links them, take several MiB before anything is read; holding the
-    // 4 MiB after the 0x1A would take more than half of it.
-    EXPECT_LT(viewed.peakMemoryKiB, View({"short.ans"}, folder.path).peakMemoryKiB + 2048);
+    EXPECT_LT(seconds, 2.0);
 }
 
 struct CompareCase {

@@ -10,6 +10,7 @@
 
 #include "cli/reporter.h"
 #include "cli/version.h"
+#include "platform/terminal_names.h"
 #include "screen/screen_compare.h"
 #include "viewer/ansi_file.h"
 #include "viewer/compare_report.h"
@@ -89,7 +90,7 @@ int Info(const ViewRequest& request, Reporter& reporter, StandardOutput& out) {
             allRead = false;
             continue;
         }
-        if (request.names.size() > 1) WriteOut(out, RecordText(name) + ":\n");
+        if (request.names.size() > 1) WriteOut(out, NameForTerminal(name) + ":\n");
         WriteOut(out, art.hasRecord ? SauceInfo(art.fields) : "no SAUCE record\n");
     }
     return allRead ? 0 : 1;
