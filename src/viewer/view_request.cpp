@@ -89,7 +89,9 @@ const std::array<ViewOption, 13> options = {{
      "                     (--ansi without it: standard output)\n"},
 }};
 
-// The combinations of the options that make files; empty when they go together.
+// Checks the options that make files, and takes the picture's name of
+// --compare --png out of the names; returns why they do not go together, or
+// nothing.
 std::string FileOptionsError(ViewRequest& request, bool outputGiven) {
     if (request.png && request.ansi) return "--png and --ansi make different files: give one of them";
     if (request.ansi && (request.compare || request.info)) return "--ansi writes one page: no --compare or --info";
