@@ -11,7 +11,6 @@ constexpr std::size_t fileTypeField = 95;
 constexpr std::size_t commentCountField = 104;
 
 constexpr char characterDataType = 1;
-constexpr char avatarFileType = 5;
 
 }  // namespace
 
@@ -44,7 +43,7 @@ void CountWritten(WrittenText& text, const std::uint8_t* data, std::size_t size)
     text.lastByte = data[size - 1];
 }
 
-std::string SauceTrailer(const SauceRecord& sauce, const WrittenText& text) {
+std::string SauceTrailer(const SauceRecord& sauce, const WrittenText& text, char fileType) {
     bool marked = text.length > 0 && text.lastByte == endOfText;
     std::string trailer = marked ? "" : std::string(1, endOfText);
     trailer += sauce.comments;
@@ -53,6 +52,6 @@ std::string SauceTrailer(const SauceRecord& sauce, const WrittenText& text) {
     std::uint64_t size = marked ? text.length - 1 : text.length;
     for (std::size_t i = 0; i < 4; ++i) record[fileSizeField + i] = static_cast<char>((size >> (8 * i)) & 0xFF);
     record[dataTypeField] = characterDataType;
-    record[fileTypeField] = avatarFileType;
+    record[fileTypeField] = fileType;
     return trailer + record;
 }

@@ -37,6 +37,11 @@ struct WrittenText {
 // the tail starts. Without a record the whole file is text.
 SauceRecord FindSauceRecord(std::uint64_t tailOffset, std::string_view tail);
 void CountWritten(WrittenText& text, const std::uint8_t* data, std::size_t size);
+// The record's FileType for character data.
+constexpr char sauceAnsiFileType = 1;
+constexpr char sauceAvatarFileType = 5;
+
 // What follows the converted text: 0x1A unless the text already ends with one,
-// the comment block, and the record made to describe the converted text.
-std::string SauceTrailer(const SauceRecord& sauce, const WrittenText& text);
+// the comment block, and the record made to describe the converted text as
+// character data of the file type.
+std::string SauceTrailer(const SauceRecord& sauce, const WrittenText& text, char fileType = sauceAvatarFileType);

@@ -1,5 +1,6 @@
 // kelvoran-view [OPTION]... FILE...: draws ANSI art, or AVATAR art for names
-// ending in .avt, as a terminal shows it; compares two drawings; shows SAUCE.
+// ending in .avt, as a terminal shows it; compares two drawings; shows SAUCE;
+// makes PNG pictures or ANSI text of the pages.
 #include <unistd.h>
 
 #include <csignal>
@@ -11,7 +12,9 @@
 #include "cli/version.h"
 #include "platform/terminal_names.h"
 #include "screen/screen_compare.h"
+#include "viewer/ansi_file.h"
 #include "viewer/compare_report.h"
+#include "viewer/picture_files.h"
 #include "viewer/sauce_info.h"
 #include "viewer/standard_output.h"
 #include "viewer/view_request.h"
@@ -113,11 +116,27 @@ int Compare(const ViewRequest& request, Reporter& reporter, StandardOutput& out)
     return differs ? 1 : 0;
 }
 
+int Ansi(const ViewRequest& request, Reporter& reporter, StandardOutput& out) {
+    ViewedArt art;
+    if (!DrawViewedArt(request.names[0], request.terminal, reporter, art)) return 1;
+    NoteReading(reporter, request.names[0], request, art);
+    return WriteAnsiFile(art, request.names[0], request.outputName, reporter, out);
+}
+
 int Run(const ViewRequest& request, Reporter& reporter, StandardOutput& out) {
     if (!request.error.empty()) return UsageError(reporter, request.error);
     if (request.help) return WriteOut(out, ViewerHelp()), 0;
     if (request.version) return WriteOut(out, std::string("kelvoran-view ") + programVersion + "\n"), 0;
     if (request.names.empty()) return UsageError(reporter, "missing file operand");
+    if (request.png && !PicturesBuilt()) {
+        WriteText(reporter.console,
+                  "kelvoran-view: this build makes no PNG pictures: it was built without libansilove\n");
+        FlushConsole(reporter.console);
+        return usageStatus;
+    }
+    if (request.compare && request.png) return WriteComparePicture(request, reporter, out);
+    if (request.png) return WritePictures(request, reporter);
+    if (request.ansi) return Ansi(request, reporter, out);
     if (request.compare) return Compare(request, reporter, out);
     if (request.info) return Info(request, reporter, out);
     return Draw(request, reporter, out);

@@ -1,6 +1,7 @@
 #include "viewer/view_request.h"
 
 #include <array>
+#include <charconv>
 #include <span>
 
 #include "cli/command_line.h"
@@ -26,9 +27,17 @@ void SetTerminal(ViewRequest& request, const std::string& argument) {
         request.error = "invalid argument '" + argument + "' for '--terminal' (ansi, avatar or qodem)";
 }
 
+void SetNumber(int& number, const char* option, ViewRequest& request, const std::string& argument) {
+    int value = 0;
+    auto [end, error] = std::from_chars(argument.data(), argument.data() + argument.size(), value);
+    if (error != std::errc{} || end != argument.data() + argument.size() || argument.empty())
+        request.error = "invalid argument '" + argument + "' for '" + option + "'";
+    number = value;
+}
+
 // One line per option: its spelling (its id is its place here), what it
 // sets, its lines in --help.
-const std::array<ViewOption, 8> options = {{
+const std::array<ViewOption, 13> options = {{
     {{"--help", "-h", 0},
      [](ViewRequest& r, const std::string&) { r.help = true; },
      "  -h, --help         show this help and exit\n"},
@@ -58,7 +67,51 @@ const std::array<ViewOption, 8> options = {{
     {{"--no-ice", "", 0},
      [](ViewRequest& r, const std::string&) { r.ice = IceChoice::Off; },
      "      --no-ice       show attribute bit 7 as blinking, whatever the record says\n"},
+    {{"--png", "", 0},
+     [](ViewRequest& r, const std::string&) { r.png = true; },
+     "      --png          write a PNG picture of each file, FILE.png beside it;\n"
+     "                     with --compare, both pages in one, differing cells framed:\n"
+     "                     --compare SOURCE CONVERTED --png OUT.png\n"},
+    {{"--font-width", "", 0, true},
+     [](ViewRequest& r, const std::string& a) { SetNumber(r.fontWidth, "--font-width", r, a); },
+     "      --font-width=9 pictures in the 9-pixel-wide VGA font (default 8)\n"},
+    {{"--scale", "", 0, true},
+     [](ViewRequest& r, const std::string& a) { SetNumber(r.scale, "--scale", r, a); },
+     "      --scale=N      pictures with every font pixel N x N pixels, 1 to 8\n"},
+    {{"--ansi", "", 0},
+     [](ViewRequest& r, const std::string&) { r.ansi = true; },
+     "      --ansi         write the page of FILE as ANSI text (code page 437)\n"},
+    {{"--output", "-o", 0, true},
+     [](ViewRequest& r, const std::string& a) { r.outputName = a; },
+     "  -o, --output=OUT   the file --png or --ansi writes, for one file\n"
+     "                     (--ansi without it: standard output)\n"},
 }};
+
+// Checks the options that make files, and takes the picture's name of
+// --compare --png out of the names; returns why they do not go together, or
+// nothing.
+std::string FileOptionsError(ViewRequest& request, bool outputGiven) {
+    if (request.png && request.ansi) return "--png and --ansi make different files: give one of them";
+    if (request.ansi && (request.compare || request.info)) return "--ansi writes one page: no --compare or --info";
+    if (request.png && request.info) return "--png draws pages: no --info";
+    if (request.fontWidth != 8 && request.fontWidth != 9) return "the font width must be 8 or 9";
+    if (request.scale < 1 || request.scale > 8) return "the scale must be 1 to 8";
+    std::size_t names = request.names.size();
+    if (request.compare && request.png) {
+        if (!outputGiven && names == 3) {
+            request.outputName = request.names.back();
+            request.names.pop_back();
+            return "";
+        }
+        if (names != (outputGiven ? 2 : 3))
+            return "--compare --png takes SOURCE, CONVERTED and the picture's name (OUT.png or -o OUT.png)";
+        return "";
+    }
+    if (outputGiven && !request.png && !request.ansi) return "-o names the file of --png or --ansi";
+    if (request.ansi && names > 1) return "--ansi writes one file";
+    if (outputGiven && names > 1) return "-o names the picture of one file";
+    return "";
+}
 
 }  // namespace
 
@@ -74,17 +127,21 @@ ViewRequest ReadViewRequest(const std::vector<std::string>& words) {
         options[static_cast<std::size_t>(line.options[i].id)].apply(request, line.options[i].argument);
     if (request.error.empty()) request.error = line.error;
     request.names = line.names;
+    bool outputGiven = HasOption(line, static_cast<int>(options.size() - 1));  // -o, the table's last
+    if (request.error.empty() && outputGiven && request.outputName.empty()) request.error = "-o names no file";
+    if (request.error.empty()) request.error = FileOptionsError(request, outputGiven);
     return request;
 }
 
 std::string ViewerHelp() {
     std::string text =
         "Usage: kelvoran-view [OPTION]... FILE...\n"
-        "  or:  kelvoran-view --compare [OPTION]... SOURCE CONVERTED\n"
+        "  or:  kelvoran-view --compare [OPTION]... SOURCE CONVERTED [--png OUT.png]\n"
+        "  or:  kelvoran-view --png [OPTION]... FILE... | --ansi FILE [-o OUT]\n"
         "Draw ANSI art, or AVATAR/0 art for names ending in .avt, as a terminal shows it.\n\n";
     for (const ViewOption& option : options) text += option.help;
     text +=
-        "\nExit status: 0 when every file was shown (--compare: the same), 1 when a file\n"
+        "\nExit status: 0 when every file was shown or written (--compare: the same), 1 when a file\n"
         "could not be read or shown (--compare: they differ), 2 on a usage error\n"
         "(--compare: also on trouble).\n";
     return text;

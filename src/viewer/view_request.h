@@ -23,8 +23,13 @@ struct ViewRequest {
     bool cursorCounts = false;
     TerminalKind terminal = TerminalKind::Ansi;
     IceChoice ice = IceChoice::FromRecord;
-    std::vector<std::string> names;
-    std::string error;  // a usage error, GNU worded; empty when the line is good
+    bool png = false;        // pictures; with compare, one picture of both
+    bool ansi = false;       // the page as ANSI text
+    std::string outputName;  // -o: the picture or ANSI file, for one file
+    int fontWidth = 8;
+    int scale = 1;
+    std::vector<std::string> names;  // with compare and png: SOURCE, CONVERTED (the picture's name taken out)
+    std::string error;               // a usage error, GNU worded; empty when the line is good
 };
 
 ViewRequest ReadViewRequest(const std::vector<std::string>& words);

@@ -28,6 +28,7 @@ bool OpenArt(const std::string& name, Reporter& reporter, ArtSource& source, Vie
     }
     art.hasRecord = source.sauce.found;
     art.fields = source.sauce.fields;
+    art.record = source.sauce;
     return true;
 }
 

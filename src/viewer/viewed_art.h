@@ -4,6 +4,7 @@
 
 #include "cli/reporter.h"
 #include "sauce/sauce_fields.h"
+#include "sauce/sauce_record.h"
 #include "screen/screen.h"
 #include "viewer/view_request.h"
 
@@ -14,6 +15,7 @@ struct ViewedArt {
     Screen screen;
     bool hasRecord = false;
     SauceFields fields;
+    SauceRecord record;  // as read, to be kept behind a copy in another format
 };
 
 // The reading of a file of that name on that terminal.

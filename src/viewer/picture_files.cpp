@@ -1,0 +1,64 @@
+#include "viewer/picture_files.h"
+
+#include <algorithm>
+
+#include "pictures/compare_picture.h"
+#include "pictures/picture_file.h"
+#include "screen/screen_compare.h"
+#include "viewer/problem_report.h"
+#include "viewer/viewed_art.h"
+
+namespace {
+
+constexpr int troubleStatus = 2;
+
+// iCE colours as the record says, unless an option forces them on or off.
+PictureOptions PictureOptionsFor(const ViewRequest& request, const ViewedArt& art) {
+    bool ice = request.ice == IceChoice::On || (request.ice == IceChoice::FromRecord && art.fields.iceColours);
+    return PictureOptions{ice, request.fontWidth, request.scale};
+}
+
+bool Saved(const Picture& picture, const std::string& name, Reporter& reporter) {
+    std::string error = picture.error.empty() ? SavePicture(picture.png, name) : picture.error;
+    if (error.empty()) return true;
+    ReportProblem(reporter, name, error);
+    return false;
+}
+
+}  // namespace
+
+bool PicturesBuilt() { return true; }
+
+int WritePictures(const ViewRequest& request, Reporter& reporter) {
+    bool allWritten = true;
+    for (const std::string& name : request.names) {
+        ViewedArt art;
+        if (!DrawViewedArt(name, request.terminal, reporter, art)) {
+            allWritten = false;
+            continue;
+        }
+        Picture picture = PagePicture(art.screen.page, RowsToShow(art.screen), PictureOptionsFor(request, art));
+        allWritten =
+            Saved(picture, request.outputName.empty() ? name + ".png" : request.outputName, reporter) && allWritten;
+    }
+    return allWritten ? 0 : 1;
+}
+
+int WriteComparePicture(const ViewRequest& request, Reporter& reporter, StandardOutput& out) {
+    ViewedArt source;
+    ViewedArt converted;
+    if (!DrawViewedArt(request.names[0], request.terminal, reporter, source) ||
+        !DrawViewedArt(request.names[1], request.terminal, reporter, converted))
+        return troubleStatus;
+    ScreenComparison comparison = CompareScreens(source.screen, converted.screen, 0);
+    std::vector<CellPosition> differing;
+    for (int row = 0; row < comparison.rows; ++row)
+        for (int column = 0; column < screenColumns; ++column)
+            if (comparison.differs[static_cast<std::size_t>(row * screenColumns + column)])
+                differing.push_back({row, column});
+    Picture picture = ComparePicture(source.screen.page, converted.screen.page, std::max(comparison.rows, 1), differing,
+                                     PictureOptionsFor(request, source));
+    if (!Saved(picture, request.outputName, reporter)) return troubleStatus;
+    WriteOut(out, differing.empty() ? "same\n" : std::to_string(differing.size()) + " cells differ\n");
+    return differing.empty() ? 0 : 1;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstddef>
+
+#include "base/byte_sink.h"
+#include "screen/screen.h"
+
+// The cell as it looks once written as ANSI: a glyph that a reader acts on or
+// stops at (the controls 05, 07-0D, the end of text 1A and ESC) becomes a
+// blank in its background, since ANSI has no way to draw it.
+Cell SeenInAnsi(Cell cell);
+
+// Writes the finished screen as ANSI in code page 437: colour sequences only
+// where the attribute changes, glyphs, CR and LF, a clear and a position
+// where the page needs them, so that an ANSI reader draws the same page and
+// leaves the attribute in force (and, where it can be reached, the cursor)
+// where the source left them. The bytes go out in pieces of at most 64 KiB.
+// Returns the bytes written.
+std::size_t WriteAnsiPage(const Screen& screen, const ByteSink& sink);
