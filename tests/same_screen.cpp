@@ -31,7 +31,7 @@ EncodedScreen EncodeScreen(const Screen& screen) {
                   }};
     MarkSink marks{&encoded,
                    [](void* context, std::size_t count) { static_cast<EncodedScreen*>(context)->marks += count; }};
-    std::size_t written = EncodePage(screen, sink, marks);
+    std::size_t written = EncodePage(screen, sink, marks).bytes;
     if (written != encoded.output.size()) encoded.output += "<count differs>";
     return encoded;
 }

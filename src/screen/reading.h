@@ -15,7 +15,15 @@ enum class LineWrap {
     Deferred,   // VT100 style: it stays in the last column until the next glyph
 };
 
+// The colour an AVATAR/0 clear (0C) leaves the screen in; readers differ.
+enum class AvatarClear {
+    InForce,  // the attribute in force, as an ANSI clear does
+    Cyan,     // attribute 03, as the AVATAR/0 definition says
+    Grey,     // attribute 07, the console's own
+};
+
 struct Reading {
     ScreenMode dialect = ScreenMode::Ansi;
     LineWrap wrap = LineWrap::Immediate;
+    AvatarClear avatarClear = AvatarClear::InForce;
 };

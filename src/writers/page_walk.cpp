@@ -2,17 +2,21 @@
 
 #include <algorithm>
 
+#include "screen/cell_looks.h"
+
 namespace {
 
-constexpr int screenRows = 25;
+// Bytes of a position code (16 08 row column).
+constexpr int positionCost = 4;
 
 struct Walker {
     const StepSink& sink;
     CellLook look;
     Cell run{};  // cells seen but not yet handed on
     int runLength = 0;
+    bool atRowStart = true;     // nothing written on the reader's row yet: no line end needed
     bool previousFull = false;  // the row written last filled all 80 columns
-    bool first = true;          // no row written yet
+    int lastLength = 0;         // cells written on the row written last
 };
 
 void Emit(Walker& walker, const Step& step) { walker.sink.step(walker.sink.context, step); }
@@ -23,9 +27,9 @@ void EndRun(Walker& walker) {
     walker.runLength = 0;
 }
 
-void EmitMove(Walker& walker, StepKind kind) {
+void EmitMove(Walker& walker, StepKind kind, int count = 0) {
     EndRun(walker);
-    Emit(walker, Step{kind});
+    Emit(walker, Step{kind, {}, count});
 }
 
 void WriteCells(Walker& walker, const ScreenRow& row, int from, int to) {
@@ -37,15 +41,28 @@ void WriteCells(Walker& walker, const ScreenRow& row, int from, int to) {
     }
 }
 
+// How a row is written: its cells up to `length`, then, when `fill` is set
+// and the row is not full, the rest filled in that blank's look.
+struct RowPlan {
+    int length;
+    bool fill;
+    Cell fillLook;
+};
+
 // After a full row the reader's cursor stands either on the next row (the PC
 // console) or still in the last column (VT100 style): no line end then, and
 // a printed cell first, puts both on the next row alike.
-void WriteRow(Walker& walker, const ScreenRow& row, int length) {
-    if (!walker.first && !walker.previousFull) EmitMove(walker, StepKind::LineEnd);
-    if (walker.previousFull) length = std::max(length, 1);
-    WriteCells(walker, row, 0, length);
-    walker.previousFull = length == screenColumns;
-    walker.first = false;
+void WriteRow(Walker& walker, const ScreenRow& row, RowPlan plan) {
+    if (!walker.atRowStart && !walker.previousFull) EmitMove(walker, StepKind::LineEnd);
+    if (walker.previousFull) plan.length = std::max(plan.length, 1);
+    WriteCells(walker, row, 0, plan.length);
+    if (plan.fill && plan.length < screenColumns) {
+        EndRun(walker);
+        Emit(walker, Step{StepKind::Fill, plan.fillLook});
+    }
+    walker.previousFull = plan.length == screenColumns;
+    walker.lastLength = plan.length;
+    walker.atRowStart = false;
 }
 
 void EmitAttribute(Walker& walker, std::uint8_t attribute) {
@@ -53,22 +70,61 @@ void EmitAttribute(Walker& walker, std::uint8_t attribute) {
     Emit(walker, Step{StepKind::Attribute, {}, 0, 0, 0, attribute});
 }
 
+void EmitPosition(Walker& walker, const Page& page, int row, int column) {
+    EndRun(walker);
+    Cell before = column > 0 ? walker.look(PageCell(page, row, column - 1)) : Cell{};
+    Emit(walker, Step{StepKind::Position, before, 0, row, column});
+}
+
+// How the page is written for the reader.
+struct ReaderPage {
+    Cell untouched;    // what the reader's screen shows where nothing is written
+    bool painted;      // the clear's colour does not look black: every row is filled in it
+    bool fitsScreen;   // cleared, and every row written lies on the 25-row screen
+    int rows;          // rows written
+};
+
+RowPlan PlanRow(const Walker& walker, const ReaderPage& reader, const ScreenRow& cells, int row) {
+    CellLook look = walker.look;
+    RowPlan plan{ShownLength(cells, look, reader.untouched), reader.painted, look(reader.untouched)};
+    Cell last = look(cells[screenColumns - 1]);
+    if (reader.fitsScreen && row == screenRows - 1 && plan.length == screenColumns && IsBlank(last.character)) {
+        while (plan.length > 0 && look(cells[static_cast<std::size_t>(plan.length - 1)]) == last) --plan.length;
+        plan.fill = true;
+        plan.fillLook = last;
+    }
+    return plan;
+}
+
+// Empty rows skipped with a position code when the line ends over them cost more.
+bool SkipEmptyRows(Walker& walker, const Page& page, int empty, int target) {
+    int lineEnds = walker.atRowStart ? empty : empty + 1;
+    int cost = walker.previousFull ? 1 + 2 * (lineEnds - 1) : 2 * lineEnds;
+    if (cost <= positionCost) return false;
+    EmitPosition(walker, page, target, 0);
+    walker.atRowStart = true;
+    walker.previousFull = false;
+    return true;
+}
+
 // The cursor follows the drawing to its row on or below the last one.
-void FollowCursor(Walker& walker, const Page& page, int rows, int lastLength, int cursorRow, int cursorColumn) {
+void FollowCursor(Walker& walker, const Page& page, const ReaderPage& reader, int cursorRow, int cursorColumn) {
     ScreenRow cells = PageRow(page, cursorRow);
+    int rows = reader.rows;
     if (cursorRow == rows - 1) {
-        if (cursorColumn < lastLength) {
+        if (cursorColumn < walker.lastLength) {
             EmitMove(walker, StepKind::Return);
             WriteCells(walker, cells, 0, cursorColumn);
         } else {
-            WriteCells(walker, cells, lastLength, cursorColumn);
+            WriteCells(walker, cells, walker.lastLength, cursorColumn);
         }
         return;
     }
+    Cell fillLook = walker.look(reader.untouched);
     ScreenRow empty = PageRow(page, pageRows);
-    for (int row = rows; row < cursorRow; ++row) WriteRow(walker, empty, 0);
-    bool previousFull = walker.previousFull && !walker.first;
-    WriteRow(walker, cells, cursorColumn);
+    for (int row = rows; row < cursorRow; ++row) WriteRow(walker, empty, {0, reader.painted, fillLook});
+    bool previousFull = walker.previousFull;
+    WriteRow(walker, cells, {cursorColumn, reader.painted, fillLook});
     if (previousFull && cursorColumn == 0) EmitMove(walker, StepKind::Return);  // back over the printed cell
 }
 
@@ -90,31 +146,46 @@ void WalkForReader(const Screen& screen, CellLook look, const StepSink& sink) {
     const int cursorColumn = screen.terminal.cursorColumn;
     const std::uint8_t attribute = PenAttribute(screen.terminal.pen);
     Walker walker{sink, look};
-    // Like an ANSI terminal, the reader clears in the attribute in force;
-    // where nothing is written it then looks as the source's clear left it.
+    // Readers clear in different colours (the attribute in force, 03, 07),
+    // but all of them look black without blink: a clear in any other colour
+    // is painted row by row.
     if (page.cleared) Emit(walker, Step{StepKind::Clear, {}, 0, 0, 0, page.clearAttribute});
-    Cell untouched{' ', page.cleared ? page.clearAttribute : Cell{}.attribute};
+    ReaderPage reader{Cell{' ', page.cleared ? page.clearAttribute : Cell{}.attribute}, false, false, 0};
+    reader.painted = page.cleared && look(reader.untouched) != look(Cell{});
+    int shown = ShownRows(page, look, reader.untouched);
+    reader.rows = reader.painted ? std::max(shown, screenRows) : shown;
+    reader.fitsScreen = page.cleared && reader.rows <= screenRows;
+    bool positioned = reader.fitsScreen && cursorRow < screenRows;
 
-    int rows = ShownRows(page, look, untouched);
-    int lastLength = rows > 0 ? ShownLength(PageRow(page, rows - 1), look, untouched) : 0;
-    bool positioned = page.cleared && rows <= screenRows && cursorRow < screenRows;
-    // Without a cleared screen no code moves up: the cursor can follow only
-    // to the last row or below, and not back onto a full last row.
-    bool cursorFollows =
-        !positioned && cursorRow >= rows - 1 && !(cursorRow == rows - 1 && lastLength == screenColumns);
-
-    for (int row = 0; row < rows; ++row) {
+    int emptyRows = 0;  // empty rows passed over, not yet written
+    for (int row = 0; row < reader.rows; ++row) {
         ScreenRow cells = PageRow(page, row);
-        WriteRow(walker, cells, ShownLength(cells, look, untouched));
+        RowPlan plan = PlanRow(walker, reader, cells, row);
+        if (reader.fitsScreen && !plan.fill && plan.length == 0) {
+            ++emptyRows;
+            continue;
+        }
+        if (emptyRows > 0 && !SkipEmptyRows(walker, page, emptyRows, row)) {
+            ScreenRow empty = PageRow(page, pageRows);
+            for (int skipped = 0; skipped < emptyRows; ++skipped) WriteRow(walker, empty, {0, false, {}});
+        }
+        emptyRows = 0;
+        WriteRow(walker, cells, plan);
     }
     if (positioned) {
+        EmitPosition(walker, page, cursorRow, cursorColumn);
         EmitAttribute(walker, attribute);
-        Emit(walker, Step{StepKind::Position, {}, 0, cursorRow, cursorColumn});
         return;
     }
-    if (cursorFollows)
-        FollowCursor(walker, page, rows, lastLength, cursorRow, cursorColumn);
-    else if (rows > 0 && !walker.previousFull)
+    bool onFullLastRow = reader.rows > 0 && cursorRow == reader.rows - 1 && walker.lastLength == screenColumns;
+    if (onFullLastRow) {
+        // The reader went on to the next row after column 80: up, then right.
+        EmitMove(walker, StepKind::Up);
+        if (cursorColumn > 0) EmitMove(walker, StepKind::Right, cursorColumn);
+    } else if (cursorRow >= reader.rows - 1) {
+        FollowCursor(walker, page, reader, cursorRow, cursorColumn);
+    } else if (reader.rows > 0 && !walker.previousFull) {
         EmitMove(walker, StepKind::LineEnd);
+    }
     EmitAttribute(walker, attribute);
 }
