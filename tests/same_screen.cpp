@@ -31,20 +31,73 @@ EncodedScreen EncodeScreen(const Screen& screen) {
                   }};
     MarkSink marks{&encoded,
                    [](void* context, std::size_t count) { static_cast<EncodedScreen*>(context)->marks += count; }};
-    std::size_t written = EncodePage(screen, sink, marks).bytes;
-    if (written != encoded.output.size()) encoded.output += "<count differs>";
+    encoded.counts = EncodePage(screen, sink, marks);
+    if (encoded.counts.bytes != encoded.output.size()) encoded.output += "<count differs>";
+    if (std::size_t at = AvoidableCtrlZ(encoded.output); at != std::string::npos)
+        encoded.output += "<avoidable 1A at " + std::to_string(at) + ">";
     return encoded;
 }
 
-Screen DrawEncoded(const Screen& screen, LineWrap wrap) {
+namespace {
+
+bool PrintedGlyph(std::uint8_t glyph) { return !IsBlank(glyph); }
+
+// Whether a printed cell is drawn after `at` before the next attribute code,
+// or no attribute code follows at all.
+bool AttributeServesAPrintedCell(const std::string& encoding, std::size_t at) {
+    while (at < encoding.size()) {
+        auto byte = static_cast<std::uint8_t>(encoding[at]);
+        if (byte == 0x16) {
+            if (at + 1 < encoding.size() && encoding[at + 1] == 0x01) return false;
+            at += at + 1 < encoding.size() && encoding[at + 1] == 0x08 ? 4u : 2u;
+        } else if (byte == 0x19) {
+            if (at + 2 < encoding.size() && encoding[at + 2] != 0 &&
+                PrintedGlyph(static_cast<std::uint8_t>(encoding[at + 1])))
+                return true;
+            at += 3;
+        } else {
+            if (byte >= 0x20 && PrintedGlyph(byte)) return true;
+            ++at;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+std::size_t AvoidableCtrlZ(const std::string& encoding) {
+    for (std::size_t at = 0; at < encoding.size(); ++at) {
+        auto byte = static_cast<std::uint8_t>(encoding[at]);
+        auto operand = [&](std::size_t offset) {
+            return at + offset < encoding.size() ? static_cast<std::uint8_t>(encoding[at + offset]) : 0;
+        };
+        if (byte == 0x1A) return at;
+        if (byte == 0x19) {
+            if (operand(2) == 0x1A) return at;
+            at += 2;
+        } else if (byte == 0x16 && operand(1) == 0x01) {
+            if (operand(2) == 0x1A && !AttributeServesAPrintedCell(encoding, at + 3)) return at;
+            at += 2;
+        } else if (byte == 0x16 && operand(1) == 0x08) {
+            if (operand(2) == 0x1A || operand(3) == 0x1A) return at;
+            at += 3;
+        } else if (byte == 0x16) {
+            at += 1;
+        }
+    }
+    return std::string::npos;
+}
+
+Screen DrawEncoded(const Screen& screen, LineWrap wrap, AvatarClear clear) {
     Screen drawn = MakeScreen(ScreenMode::Avatar, wrap);
+    drawn.reading.avatarClear = clear;
     DrawBytes(drawn, EncodeScreen(screen).output);
     return drawn;
 }
 
-std::vector<CellDifference> EncodedDifferences(const Screen& screen, LineWrap wrap) {
+std::vector<CellDifference> EncodedDifferences(const Screen& screen, LineWrap wrap, AvatarClear clear) {
     const Page& page = screen.page;
-    Screen drawn = DrawEncoded(screen, wrap);
+    Screen drawn = DrawEncoded(screen, wrap, clear);
     std::vector<CellDifference> differences;
     int rows = std::max(page.height, drawn.page.height);
     for (int row = 0; row < rows; ++row)
@@ -56,8 +109,10 @@ std::vector<CellDifference> EncodedDifferences(const Screen& screen, LineWrap wr
     std::uint8_t attribute = PenAttribute(screen.terminal.pen);
     std::uint8_t drawnAttribute = PenAttribute(drawn.terminal.pen);
     if (drawnAttribute != attribute) differences.push_back({-1, 0, {' ', attribute}, {' ', drawnAttribute}});
-    std::uint8_t clear = page.cleared ? page.clearAttribute & 0xF0 : 0xFF;
-    std::uint8_t drawnClear = drawn.page.cleared ? drawn.page.clearAttribute & 0xF0 : 0xFF;
-    if (clear != drawnClear) differences.push_back({-1, 1, {' ', clear}, {' ', drawnClear}});
+    // The rows of a cleared screen are compared above, whatever the reader's
+    // clear left in them: only whether it was cleared is left to compare.
+    if (page.cleared != drawn.page.cleared)
+        differences.push_back({-1, 1, {' ', static_cast<std::uint8_t>(page.cleared)},
+                               {' ', static_cast<std::uint8_t>(drawn.page.cleared)}});
     return differences;
 }

@@ -153,7 +153,9 @@ void WalkForReader(const Screen& screen, CellLook look, const StepSink& sink) {
     ReaderPage reader{Cell{' ', page.cleared ? page.clearAttribute : Cell{}.attribute}, false, false, 0};
     reader.painted = page.cleared && look(reader.untouched) != look(Cell{});
     int shown = ShownRows(page, look, reader.untouched);
-    reader.rows = reader.painted ? std::max(shown, screenRows) : shown;
+    // A cleared page holds at least the screen's 25 rows; every row it holds is
+    // filled, down to the lowest the art reached.
+    reader.rows = reader.painted ? std::max(shown, page.height) : shown;
     reader.fitsScreen = page.cleared && reader.rows <= screenRows;
     bool positioned = reader.fitsScreen && cursorRow < screenRows;
 
