@@ -96,15 +96,20 @@ RowPlan PlanRow(const Walker& walker, const ReaderPage& reader, const ScreenRow&
     return plan;
 }
 
-// Empty rows skipped with a position code when the line ends over them cost more.
-bool SkipEmptyRows(Walker& walker, const Page& page, int empty, int target) {
-    int lineEnds = walker.atRowStart ? empty : empty + 1;
+// Empty rows first..target-1 of a cleared screen passed over with a position
+// code where the line ends over them cost more. A position is sure only on
+// the screen's 25 rows before anything scrolls: a target below them is
+// reached from row 25 with line ends. Returns the first row still to be
+// written as an empty row.
+int SkipEmptyRows(Walker& walker, const Page& page, int first, int target) {
+    int lineEnds = walker.atRowStart ? target - first : target - first + 1;
     int cost = walker.previousFull ? 1 + 2 * (lineEnds - 1) : 2 * lineEnds;
-    if (cost <= positionCost) return false;
-    EmitPosition(walker, page, target, 0);
+    int landing = std::min(target, screenRows - 1);
+    if (first > landing || cost <= positionCost + 2 * (target - landing)) return first;
+    EmitPosition(walker, page, landing, 0);
     walker.atRowStart = true;
     walker.previousFull = false;
-    return true;
+    return landing;
 }
 
 // The cursor follows the drawing to its row on or below the last one.
@@ -163,13 +168,14 @@ void WalkForReader(const Screen& screen, CellLook look, const StepSink& sink) {
     for (int row = 0; row < reader.rows; ++row) {
         ScreenRow cells = PageRow(page, row);
         RowPlan plan = PlanRow(walker, reader, cells, row);
-        if (reader.fitsScreen && !plan.fill && plan.length == 0) {
+        if (page.cleared && !plan.fill && plan.length == 0) {
             ++emptyRows;
             continue;
         }
-        if (emptyRows > 0 && !SkipEmptyRows(walker, page, emptyRows, row)) {
+        if (emptyRows > 0) {
             ScreenRow empty = PageRow(page, pageRows);
-            for (int skipped = 0; skipped < emptyRows; ++skipped) WriteRow(walker, empty, {0, false, {}});
+            for (int skipped = SkipEmptyRows(walker, page, row - emptyRows, row); skipped < row; ++skipped)
+                WriteRow(walker, empty, {0, false, {}});
         }
         emptyRows = 0;
         WriteRow(walker, cells, plan);

@@ -46,9 +46,10 @@ void WalkRows(const Page& page, CellLook look, Cell untouched, const StepSink& s
 // cleared screen filled in the clear's colour unless it looks black, since
 // readers clear in different colours; no line end after a full row (the next
 // row then starts with a printed cell, so that readers that wrap at once and
-// those that wait draw alike); on a cleared screen that fits 25 rows, empty
-// rows skipped by a position where that is shorter, and the blank cell at row
-// 25, column 80 filled, not written (writing it scrolls a 25-row reader); the
+// those that wait draw alike); on a cleared screen, empty rows on its first
+// 25 skipped by a position where that is shorter, and, when it fits 25 rows,
+// the blank cell at row 25, column 80 filled, not written (writing it
+// scrolls a 25-row reader); the
 // attribute in force at the end, and the cursor where the source left it when
 // the codes can bring it there: placed on a cleared screen that fits 25 rows,
 // followed down to the last row or below, or brought back up onto a full last
