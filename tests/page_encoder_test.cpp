@@ -109,7 +109,7 @@ TEST(PageEncoder, SmallPages) {
         {"a cursor below a full last row", std::string(80, 'Z') + "\r\n\x1b[2C",
          "\x16\x01\x07\x19Z\x50 \r\n  ", 2},
         {"a cursor on a full last row: brought back up and right", std::string(80, 'Z') + "\x1b[A\x1b[5C",
-         "\x16\x01\x07\x19ZP\x16\x03\x16\x06\x16\x06\x16\x06\x16\x06\x16\x06", 2},
+         "\x16\x01\x07\x19ZP\x16\x03\r\x16\x06\x16\x06\x16\x06\x16\x06\x16\x06", 2},
         {"a cursor above the last row stays where the drawing ends", "A\r\nB\x1b[A",
          "\x16\x01\x07" "A\r\nB\r\n", 1},
         {"the attribute in force at the end is the source's", "A\x1b[1;33;41m", "\x16\x01\x07" "A\x16\x01\x4e", 2},
@@ -126,8 +126,8 @@ TEST(PageEncoder, SmallPages) {
 
 // Where a reader that draws the output leaves its cursor: where its next
 // glyph goes, the same under both line wraps except on a full last row, where
-// a reader that waits at column 80 ends one row higher (or in column 80 of
-// the top row).
+// a reader that waits at column 80 ends one row higher (on the top row, on
+// it).
 TEST(PageEncoder, ReadersCursorEndsWhereTheCodesCanBringIt) {
     struct CursorCase {
         const char* name;
@@ -151,10 +151,10 @@ TEST(PageEncoder, ReadersCursorEndsWhereTheCodesCanBringIt) {
         {"below the last row", "AB\r\n\r\n\x1b[3C", 2, 3},
         {"below a full last row", full + "\r\n\x1b[2C", 2, 2},
         {"right after a full last row", full, 1, 0},
-        {"on a full last row: brought back", full + "\x1b[A\x1b[5C", 0, 5, 0, 79},
-        {"on a full last row below another", "x\r\n" + full + "\x1b[A\x1b[5C", 1, 5, 0, 79},
-        {"on a last row filled by an erase", "ABC\x1b[44m\x1b[K", 0, 3, 0, 79},
-        {"at the start of a full last row", std::string(80, 'A') + "\x1b[A", 0, 0, 0, 79},
+        {"on a full last row: brought back", full + "\x1b[A\x1b[5C", 0, 5, 0, 5},
+        {"on a full last row below another", "x\r\n" + full + "\x1b[A\x1b[5C", 1, 5, 0, 5},
+        {"on a last row filled by an erase", "ABC\x1b[44m\x1b[K", 0, 3, 0, 3},
+        {"at the start of a full last row", std::string(80, 'A') + "\x1b[A", 0, 0},
         {"above the last row: where the drawing ends", "A\r\nB\x1b[A", 2, 0},
     };
     // clang-format on

@@ -187,8 +187,11 @@ void WalkForReader(const Screen& screen, CellLook look, const StepSink& sink) {
     }
     bool onFullLastRow = reader.rows > 0 && cursorRow == reader.rows - 1 && walker.lastLength == screenColumns;
     if (onFullLastRow) {
-        // The reader went on to the next row after column 80: up, then right.
+        // A reader that moves on after column 80 stands on the next row, one
+        // that waits still in column 80: up and back to the start bring the
+        // first to the column on the row, the second to it one row higher.
         EmitMove(walker, StepKind::Up);
+        EmitMove(walker, StepKind::Return);
         if (cursorColumn > 0) EmitMove(walker, StepKind::Right, cursorColumn);
     } else if (cursorRow >= reader.rows - 1) {
         FollowCursor(walker, page, reader, cursorRow, cursorColumn);

@@ -53,5 +53,6 @@ void WalkRows(const Page& page, CellLook look, Cell untouched, const StepSink& s
 // attribute in force at the end, and the cursor where the source left it when
 // the codes can bring it there: placed on a cleared screen that fits 25 rows,
 // followed down to the last row or below, or brought back up onto a full last
-// row (a reader that waits at column 80 then ends one row higher).
+// row (a reader that waits at column 80 then ends one row higher, in the
+// same column).
 void WalkForReader(const Screen& screen, CellLook look, const StepSink& sink);
