@@ -112,7 +112,9 @@ std::vector<CellDifference> EncodedDifferences(const Screen& screen, LineWrap wr
     // The rows of a cleared screen are compared above, whatever the reader's
     // clear left in them: only whether it was cleared is left to compare.
     if (page.cleared != drawn.page.cleared)
-        differences.push_back({-1, 1, {' ', static_cast<std::uint8_t>(page.cleared)},
+        differences.push_back({-1,
+                               1,
+                               {' ', static_cast<std::uint8_t>(page.cleared)},
                                {' ', static_cast<std::uint8_t>(drawn.page.cleared)}});
     return differences;
 }

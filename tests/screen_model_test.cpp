@@ -384,10 +384,8 @@ TEST(ScreenModel, NumbersAndSelectorsAtTheirEdges) {
         bool pastPage;
     };
     const std::vector<TallCase> tall = {
-        {"a move to row 10,000", "\x1b[10000;1HX", false},
-        {"a move down to row 10,000", "A\x1b[9999BX", false},
-        {"a move down to row 10,002", "A\x1b[10001BX", true},
-        {"a move down past it", "\x1b[20000BX", true},
+        {"a move to row 10,000", "\x1b[10000;1HX", false},    {"a move down to row 10,000", "A\x1b[9999BX", false},
+        {"a move down to row 10,002", "A\x1b[10001BX", true}, {"a move down past it", "\x1b[20000BX", true},
         {"a position past it", "\x1b[12340fA", true},
     };
     for (const TallCase& c : tall) {

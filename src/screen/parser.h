@@ -36,8 +36,8 @@ struct ControlSequence {
 struct Parser {
     ParserState state = ParserState::Ground;
     ControlSequence sequence;
-    bool collected = false;  // a parameter or intermediate byte of the sequence was read
-    std::uint8_t pending = 0;   // the repeat character, or the AVATAR row
+    bool collected = false;    // a parameter or intermediate byte of the sequence was read
+    std::uint8_t pending = 0;  // the repeat character, or the AVATAR row
 };
 
 enum class EventKind {

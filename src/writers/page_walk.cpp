@@ -78,10 +78,10 @@ void EmitPosition(Walker& walker, const Page& page, int row, int column) {
 
 // How the page is written for the reader.
 struct ReaderPage {
-    Cell untouched;    // what the reader's screen shows where nothing is written
-    bool painted;      // the clear's colour does not look black: every row is filled in it
-    bool fitsScreen;   // cleared, and every row written lies on the 25-row screen
-    int rows;          // rows written
+    Cell untouched;   // what the reader's screen shows where nothing is written
+    bool painted;     // the clear's colour does not look black: every row is filled in it
+    bool fitsScreen;  // cleared, and every row written lies on the 25-row screen
+    int rows;         // rows written
 };
 
 RowPlan PlanRow(const Walker& walker, const ReaderPage& reader, const ScreenRow& cells, int row) {
