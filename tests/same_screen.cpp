@@ -95,6 +95,30 @@ Screen DrawEncoded(const Screen& screen, LineWrap wrap, AvatarClear clear) {
     return drawn;
 }
 
+namespace {
+
+// Where the codes can bring a reader's cursor to the source's: on a cleared
+// screen whose rows fit the 25 of a terminal, or on the last row written or
+// below it. The rows written are those that show something, and on a
+// screen cleared in a colour that does not look black, every row it holds.
+struct CursorRule {
+    bool reached;
+    bool onFullLastRow;
+};
+
+CursorRule CursorRuleOf(const Screen& screen) {
+    const Page& page = screen.page;
+    Cell untouched{' ', page.cleared ? page.clearAttribute : Cell{}.attribute};
+    int rows = ShownRows(page, SeenInAvatar, untouched);
+    if (page.cleared && Seen(untouched) != Seen(Cell{})) rows = std::max(rows, page.height);
+    int cursorRow = screen.terminal.cursorRow;
+    if (page.cleared && rows <= screenRows && cursorRow < screenRows) return {true, false};
+    bool full = rows > 0 && ShownLength(PageRow(page, rows - 1), SeenInAvatar, untouched) == screenColumns;
+    return {cursorRow >= rows - 1, full && cursorRow == rows - 1};
+}
+
+}  // namespace
+
 std::vector<CellDifference> EncodedDifferences(const Screen& screen, LineWrap wrap, AvatarClear clear) {
     const Page& page = screen.page;
     Screen drawn = DrawEncoded(screen, wrap, clear);
@@ -116,5 +140,22 @@ std::vector<CellDifference> EncodedDifferences(const Screen& screen, LineWrap wr
                                1,
                                {' ', static_cast<std::uint8_t>(page.cleared)},
                                {' ', static_cast<std::uint8_t>(drawn.page.cleared)}});
+    // The cursor, as row and column in the characters of pseudo-cell 2: where
+    // the reader's next glyph goes. A reader that waits at column 80 is
+    // brought back onto a full last row one row higher.
+    CursorRule rule = CursorRuleOf(screen);
+    if (rule.reached) {
+        const TerminalState& source = screen.terminal;
+        bool pending = drawn.terminal.wrapPending;
+        int row = drawn.terminal.cursorRow + (pending ? 1 : 0);
+        int column = pending ? 0 : drawn.terminal.cursorColumn;
+        int wantRow = source.cursorRow;
+        if (wrap == LineWrap::Deferred && rule.onFullLastRow) wantRow = std::max(wantRow - 1, 0);
+        if (row != wantRow || column != source.cursorColumn)
+            differences.push_back({-1,
+                                   2,
+                                   {static_cast<std::uint8_t>(wantRow), static_cast<std::uint8_t>(source.cursorColumn)},
+                                   {static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(column)}});
+    }
     return differences;
 }
