@@ -84,6 +84,12 @@ TEST(PageEncoder, SmallPages) {
          "\x0c\x16\x01\x07" "A\r\n\r\nB\x16\x08\x06\x01" "C\x16\x08\x0a\x01" "D\x16\x08\x0a\x02", 1},
         {"after a full row, one printed blank and a line end are shorter", "\x1b[2J" + std::string(80, '=') +
          "\r\nB\x1b[6;1HC", "\x0c\x16\x01\x07\x19=P \r\nB\x16\x08\x06\x01" "C\x16\x08\x06\x02", 2},
+        {"blanks that show already passed by a position, column 26 from 25", "\x1b[2J\x1b[3;26HX",
+         "\x0c\x16\x08\x03\x19\x16\x01\x07 X\x16\x08\x03\x1b", 1},
+        {"a line end and two blanks are no longer", "\x1b[2JA\r\n  B",
+         "\x0c\x16\x01\x07" "A\r\n  B\x16\x08\x02\x04", 1},
+        {"a line end and three blanks are", "\x1b[2JA\r\n   B",
+         "\x0c\x16\x01\x07" "A\x16\x08\x02\x04" "B\x16\x08\x02\x05", 1},
         {"a repeat count is never 26", std::string(26, '#') + " " + std::string(281, '*'),
          "\x16\x01\x07\x19#\x19# \x19*\xfe\x19*\x1b", 4},
         {"a position is never in column 26", "\x1b[2JABCDE\x1b[1;26H",

@@ -85,7 +85,7 @@ TEST(ScreenProgram, OutputsThatEveryReaderDrawsAlike) {
     const std::vector<RowCase> cases = {
         {"a run of 26: no count 1A", std::string(26, 'A'), "\x16\x01\x07\x19" "A\x19" "A", 0, ""},
         {"a printed cell in attribute 1A is kept, and said", "\x1b[2J\x1b[10;30H\x1b[1;32;44mOK\x1b[0m",
-         "\x0c\x16\x08\x0a\x01\x16\x01\x07\x19 \x1d\x16\x01\x1aOK\x16\x08\x0a\x20\x16\x01\x07", 0,
+         "\x0c\x16\x08\x0a\x1e\x16\x01\x1aOK\x16\x08\x0a\x20\x16\x01\x07", 0,
          "Note: 1 code holds a Ctrl-Z (1A); a sender that stops at the first Ctrl-Z cuts the file there."},
         {"a blue clear is filled, not left to the reader's clear", "\x1b[44m\x1b[2JX\x1b[0m\x1b[K\r\nY",
          "\x0c\x16\x01\x17X\x16\x01\x07\x19 \x4fY\x16\x01\x17" + filled(23) + "\x16\x08\x02\x02\x16\x01\x07", 0, ""},

@@ -6,8 +6,11 @@
 
 namespace {
 
-// Bytes of a position code (16 08 row column).
+// Bytes of a position code (16 08 row column), of a line end (CR LF), and
+// the most that a run of blanks costs (a repeat code).
 constexpr int positionCost = 4;
+constexpr int lineEndCost = 2;
+constexpr int blankRunCost = 3;
 
 struct Walker {
     const StepSink& sink;
@@ -41,12 +44,14 @@ void WriteCells(Walker& walker, const ScreenRow& row, int from, int to) {
     }
 }
 
-// How a row is written: its cells up to `length`, then, when `fill` is set
-// and the row is not full, the rest filled in that blank's look.
+// How a row is written: its cells from `from` up to `length`, then, when
+// `fill` is set and the row is not full, the rest filled in that blank's
+// look.
 struct RowPlan {
     int length;
     bool fill;
     Cell fillLook;
+    int from = 0;  // the cells before it show already: the reader was placed there
 };
 
 // After a full row the reader's cursor stands either on the next row (the PC
@@ -55,7 +60,7 @@ struct RowPlan {
 void WriteRow(Walker& walker, const ScreenRow& row, RowPlan plan) {
     if (!walker.atRowStart && !walker.previousFull) EmitMove(walker, StepKind::LineEnd);
     if (walker.previousFull) plan.length = std::max(plan.length, 1);
-    WriteCells(walker, row, 0, plan.length);
+    WriteCells(walker, row, plan.from, plan.length);
     if (plan.fill && plan.length < screenColumns) {
         EndRun(walker);
         Emit(walker, Step{StepKind::Fill, plan.fillLook});
@@ -96,20 +101,41 @@ RowPlan PlanRow(const Walker& walker, const ReaderPage& reader, const ScreenRow&
     return plan;
 }
 
-// Empty rows first..target-1 of a cleared screen passed over with a position
-// code where the line ends over them cost more. A position is sure only on
-// the screen's 25 rows before anything scrolls: a target below them is
-// reached from row 25 with line ends. Returns the first row still to be
-// written as an empty row.
-int SkipEmptyRows(Walker& walker, const Page& page, int first, int target) {
-    int lineEnds = walker.atRowStart ? target - first : target - first + 1;
-    int cost = walker.previousFull ? 1 + 2 * (lineEnds - 1) : 2 * lineEnds;
+// Cells at the start of a row that look like the reader's screen there.
+int LeadingUntouched(const Walker& walker, const ScreenRow& cells, Cell untouched, int length) {
+    Cell background = walker.look(untouched);
+    int leading = 0;
+    while (leading < length && walker.look(cells[static_cast<std::size_t>(leading)]) == background) ++leading;
+    return leading;
+}
+
+// Where the cells of a row start being written, and the first row before it
+// still to be written as an empty row.
+struct Passage {
+    int emptyFrom;
+    int column;
+};
+
+// On a cleared screen, empty rows first..target-1 and the `leading` cells of
+// the target row that show already are passed over with a position code
+// where the line ends and blanks over them cost more. A position is sure
+// only on the screen's 25 rows before anything scrolls: a target below them
+// is reached from row 25 with line ends.
+Passage PassOver(Walker& walker, const Page& page, int first, int target, int leading) {
+    int empty = target - first;
+    int lineEnds = walker.atRowStart ? empty : empty + 1;
+    // After a full row the next row starts with a printed cell, not a line end.
+    int cost = walker.previousFull ? (empty == 0 ? 0 : 1 + lineEndCost * empty) : lineEndCost * lineEnds;
     int landing = std::min(target, screenRows - 1);
-    if (first > landing || cost <= positionCost + 2 * (target - landing)) return first;
-    EmitPosition(walker, page, landing, 0);
+    int column = landing == target ? leading : 0;
+    cost += std::min(column, blankRunCost);
+    // Column 26 is reached from column 25 by writing one cell again.
+    int position = positionCost + (column == 25 ? 1 : 0) + lineEndCost * (target - landing);
+    if (first > landing || cost <= position) return {first, 0};
+    EmitPosition(walker, page, landing, column);
     walker.atRowStart = true;
     walker.previousFull = false;
-    return landing;
+    return {landing, column};
 }
 
 // The cursor follows the drawing to its row on or below the last one.
@@ -172,10 +198,12 @@ void WalkForReader(const Screen& screen, CellLook look, const StepSink& sink) {
             ++emptyRows;
             continue;
         }
-        if (emptyRows > 0) {
+        if (page.cleared && !reader.painted) {
+            int leading = LeadingUntouched(walker, cells, reader.untouched, plan.length);
+            Passage passage = PassOver(walker, page, row - emptyRows, row, leading);
             ScreenRow empty = PageRow(page, pageRows);
-            for (int skipped = SkipEmptyRows(walker, page, row - emptyRows, row); skipped < row; ++skipped)
-                WriteRow(walker, empty, {0, false, {}});
+            for (int skipped = passage.emptyFrom; skipped < row; ++skipped) WriteRow(walker, empty, {0, false, {}});
+            plan.from = passage.column;
         }
         emptyRows = 0;
         WriteRow(walker, cells, plan);
