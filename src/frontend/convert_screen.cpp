@@ -31,8 +31,11 @@ void ShowNotes(Console& console, const EncodedPage& page, const SauceRecord& sau
         notes += "Note: " + std::to_string(page.ctrlZCodes) + (page.ctrlZCodes == 1 ? " code holds" : " codes hold") +
                  " a Ctrl-Z (1A); a sender that stops at the first Ctrl-Z cuts the file there.\r\n";
     if (page.undrawableCells > 0)
-        notes += "Note: " + std::to_string(page.undrawableCells) + (page.undrawableCells == 1 ? " cell" : " cells") +
-                 " could not be drawn (glyphs 05, 07-0D) and are written as blanks.\r\n";
+        notes +=
+            "Note: " + std::to_string(page.undrawableCells) +
+            (page.undrawableCells == 1 ? " cell could not be drawn (glyphs 05, 07-0D) and is written as a blank."
+                                       : " cells could not be drawn (glyphs 05, 07-0D) and are written as blanks.") +
+            "\r\n";
     std::uint16_t width = sauce.fields.tInfo[0];
     if (sauce.found && sauce.fields.dataType == characterData && width != 0 && width != screenColumns)
         notes += "Note: the art was made for " + std::to_string(width) + " columns and is drawn at 80.\r\n";
