@@ -49,4 +49,40 @@ TEST(CommandLine, WithoutOptionsEveryWordIsAName) {
     EXPECT_EQ(line.names, (std::vector<std::string>{"--", "-s", "a"}));
 }
 
+// The GNU way: options anywhere before "--", arguments joined or in the next word.
+TEST(CommandLine, OptionsAnywhere) {
+    enum { quiet, kind };
+    constexpr std::array<OptionSpelling, 2> anywhere = {{
+        {"--quiet", "-q", OptionPlace::Anywhere, quiet},
+        {"--kind", "-k", OptionPlace::Anywhere, kind, true},
+    }};
+    struct LineCase {
+        std::vector<std::string> words;
+        std::vector<int> options;
+        std::vector<std::string> arguments;
+        std::vector<std::string> names;
+        std::string error;
+    };
+    // clang-format off
+    const std::vector<LineCase> cases = {
+        {{"a", "-q", "b"}, {quiet}, {""}, {"a", "b"}, ""},
+        {{"--kind=x", "a", "--kind", "y", "-kz", "-k", "w"}, {kind, kind, kind, kind}, {"x", "y", "z", "w"}, {"a"}, ""},
+        {{"-", "--", "-q"}, {}, {}, {"-", "-q"}, ""},
+        {{"a", "--loud", "-q"}, {}, {}, {"a"}, "unrecognized option '--loud'"},
+        {{"-x"}, {}, {}, {}, "invalid option -- 'x'"},
+        {{"--quiet=yes"}, {}, {}, {}, "option '--quiet' doesn't allow an argument"},
+        {{"--kind"}, {}, {}, {}, "option '--kind' requires an argument"},
+        {{"-k"}, {}, {}, {}, "option requires an argument -- 'k'"},
+    };
+    // clang-format on
+    for (const LineCase& c : cases) {
+        CommandLine line = ReadCommandLine(c.words, anywhere);
+        EXPECT_EQ(line.options, c.options) << testing::PrintToString(c.words);
+        EXPECT_EQ(line.arguments, c.arguments) << testing::PrintToString(c.words);
+        EXPECT_EQ(line.names, c.names) << testing::PrintToString(c.words);
+        EXPECT_EQ(line.error, c.error) << testing::PrintToString(c.words);
+    }
+    EXPECT_EQ(OptionArgument(ReadCommandLine({"-kx", "--kind=y"}, anywhere), kind), "y");
+}
+
 }  // namespace

@@ -105,7 +105,7 @@ TEST(ScreenModel, WrapsAfterTheLastColumnAndRendersGlyphs) {
     EXPECT_EQ(RenderScreen(screen).substr(0, 12), "\x1b[0;37;40m--");
     EXPECT_NE(RenderScreen(screen).find("\x1b[0;93;44m\u00df\x1b[0m\n"), std::string::npos);
     DrawBytes(screen, "\x1b[0;5;31;46m!");
-    EXPECT_NE(RenderScreen(screen).find("\x1b[0;31;106m!"), std::string::npos);
+    EXPECT_NE(RenderScreen(screen).find("\x1b[0;31;46;5m!"), std::string::npos);
 }
 
 }  // namespace

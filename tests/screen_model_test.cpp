@@ -497,7 +497,9 @@ TEST(ScreenModel, RendersRowsWithColours) {
               "\x1b[0m\n"
               "\x1b[0;91;44mA\x1b[0;37;40mb\x1b[0m\n"
               "\x1b[0m\n"
-              "\x1b[0;32;100mc\x1b[0m\n");
+              "\x1b[0;32;40;5mc\x1b[0m\n");
+    // iCE colours: the blink bit is a bright background instead.
+    EXPECT_EQ(RenderScreen(screen, ViewLook{true, {}}).substr(37), "\x1b[0;32;100mc\x1b[0m\n");
 }
 
 struct ViewerRun {
@@ -609,8 +611,8 @@ TEST(Viewer, HostileArtIsShownInLittleMemoryAndLinearTime) {
             if (run.status == 0) {
                 EXPECT_NE(run.output.find(c.shown), std::string::npos) << label;
             } else {
-                // Refused art shows nothing but the colours' reset.
-                EXPECT_EQ(run.output, "\x1b[0m") << label;
+                // Refused art shows nothing.
+                EXPECT_EQ(run.output, "") << label;
             }
             if (!sanitizedBuild) {
                 EXPECT_LT(run.peakMemoryKiB, 64 * 1024) << label;

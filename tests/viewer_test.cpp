@@ -1,7 +1,12 @@
 // kelvoran-view reads a source as kelvoran does.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "program_runner.h"
@@ -60,6 +65,223 @@ TEST(Viewer, ArtPastThePageIsRefused) {
         EXPECT_EQ(viewed.console, "kelvoran-view: " + name + ": art too tall for the page\n");
         EXPECT_EQ(viewed.output, fits.output) << name;
     }
+}
+
+// The viewer's standard output redirected by a shell: "> /dev/full", ">&-".
+RunResult ViewWithOutput(const std::string& redirection, const std::string& folder) {
+    RunOptions options{{"-c", std::string("exec '") + KELVORAN_VIEW_BINARY + "' art.ans " + redirection}, folder};
+    options.binary = "/bin/sh";
+    return RunKelvoran(options);
+}
+
+struct CommandCase {
+    std::vector<std::string> words;
+    int status;
+    std::string console;  // exactly, with "NAME" for the folder's path
+    std::string outputStart;
+};
+
+TEST(Viewer, CommandLines) {
+    TemporaryFolder folder;
+    WriteFile(folder / "art.ans", "AB");
+    WriteFile(folder / "-dash.ans", "CD");
+    const std::string tryHelp = "Try 'kelvoran-view --help'.\n";
+    // clang-format off
+    const std::vector<CommandCase> cases = {
+        {{"--help"}, 0, "", "Usage: kelvoran-view [OPTION]... FILE...\n"},
+        {{"-h"}, 0, "", "Usage: kelvoran-view [OPTION]... FILE...\n"},
+        {{"art.ans", "--help"}, 0, "", "Usage: kelvoran-view"},
+        {{"--version"}, 0, "", std::string("kelvoran-view ") + KELVORAN_VERSION + "\n"},
+        {{"--bogus", "art.ans"}, 2, "kelvoran-view: unrecognized option '--bogus'\n" + tryHelp, ""},
+        {{"-x"}, 2, "kelvoran-view: invalid option -- 'x'\n" + tryHelp, ""},
+        {{"--help=yes"}, 2, "kelvoran-view: option '--help' doesn't allow an argument\n" + tryHelp, ""},
+        {{"--terminal"}, 2, "kelvoran-view: option '--terminal' requires an argument\n" + tryHelp, ""},
+        {{"--terminal=vt52", "art.ans"}, 2,
+         "kelvoran-view: invalid argument 'vt52' for '--terminal' (ansi, avatar or qodem)\n" + tryHelp, ""},
+        {{}, 2, "kelvoran-view: missing file operand\n" + tryHelp, ""},
+        {{"--compare", "art.ans"}, 2, "kelvoran-view: --compare takes two files, SOURCE and CONVERTED\n" + tryHelp, ""},
+        {{"missing.ans"}, 1, "kelvoran-view: missing.ans: No such file or directory\n", ""},
+        {{"NAME"}, 1, "kelvoran-view: NAME: Is a directory\n", ""},
+        // Options anywhere before "--", which makes a dash a name.
+        {{"art.ans", "--terminal", "avatar"}, 0, "", "\x1b[0;37;40mAB"},
+        {{"--", "-dash.ans"}, 0, "", "\x1b[0;37;40mCD"},
+    };
+    // clang-format on
+    for (CommandCase c : cases) {
+        for (std::string& word : c.words)
+            if (word == "NAME") word = folder.path;
+        std::string console = c.console;
+        if (std::size_t at = console.find("NAME"); at != std::string::npos) console.replace(at, 4, folder.path);
+        RunResult run = View(c.words, folder.path);
+        std::string line = c.words.empty() ? "(none)" : c.words[0];
+        EXPECT_EQ(run.status, c.status) << line;
+        EXPECT_EQ(run.console, console) << line;
+        EXPECT_EQ(run.output.substr(0, c.outputStart.size()), c.outputStart) << line;
+        if (c.status != 0) {
+            EXPECT_EQ(run.output, "") << line;
+        }
+    }
+}
+
+TEST(Viewer, AFailedWriteToStandardOutputIsAnError) {
+    TemporaryFolder folder;
+    WriteFile(folder / "art.ans", "AB");
+    RunResult full = ViewWithOutput(">/dev/full", folder.path);
+    EXPECT_EQ(full.status, 1);
+    EXPECT_EQ(full.console, "kelvoran-view: write error: No space left on device\n");
+    RunResult closed = ViewWithOutput(">&-", folder.path);
+    EXPECT_EQ(closed.status, 1);
+    EXPECT_EQ(closed.console, "kelvoran-view: write error: Bad file descriptor\n");
+}
+
+// What follows the text's 0x1A is never read: a FIFO whose writer holds it
+// open after the 0x1A does not hold the viewer up.
+TEST(Viewer, StopsReadingAtTheEndOfText) {
+    TemporaryFolder folder;
+    std::string fifo = folder / "art.ans";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::thread writer([&fifo] {
+        int fd = open(fifo.c_str(), O_WRONLY);
+        if (fd < 0) return;
+        ssize_t written = write(fd, "AB\x1a", 3);
+        (void)written;
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        close(fd);
+    });
+    auto start = std::chrono::steady_clock::now();
+    RunResult viewed = View({"art.ans"}, folder.path);
+    auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    writer.join();
+    EXPECT_EQ(viewed.status, 0);
+    EXPECT_EQ(viewed.output, "\x1b[0;37;40mAB\x1b[0m\n\x1b[0m");
+    EXPECT_LT(seconds, 2.0);
+}
+
+struct CompareCase {
+    const char* what;
+    std::string source;     // drawn as ANSI
+    std::string converted;  // drawn as AVATAR/0
+    std::vector<std::string> options;
+    int status;
+    std::string report;
+};
+
+TEST(Viewer, ComparesTwoDrawings) {
+    TemporaryFolder folder;
+    // clang-format off
+    const std::vector<CompareCase> cases = {
+        {"the same", "\x1b[1;33mAB", "\x16\x01\x0e" "AB", {}, 0, "same\n"},
+        {"one cell", "AB\r\nCD", "AB\r\nCE", {}, 1, "1 cell differs, in row 2\nrow 2, column 2: 'D' 07 | 'E' 07\n"},
+        {"a blank's foreground", "\x1b[31;44m ", "\x16\x01\x12 ", {}, 0, "same\n"},
+        {"the cursor", "AB", "AB\r\n", {}, 0, "same cells; the cursor ends at row 1, column 3 and at row 2, column 1\n"},
+        {"the cursor, counted", "AB", "AB\r\n", {"--cursor"}, 1,
+         "0 cells differ\nthe cursor ends at row 1, column 3 and at row 2, column 1\n"},
+        {"a kept sequence on a pure AVATAR/0 terminal", "A\x1b[2CB", "A\x1b[2CB", {"--terminal=avatar"}, 1,
+         "5 cells differ, in row 1\nrow 1, column 2: ' ' 07 | '\u2190' 07\nrow 1, column 3: ' ' 07 | '[' 07\n"
+         "row 1, column 4: 'B' 07 | '2' 07\nrow 1, column 5: ' ' 07 | 'C' 07\nrow 1, column 6: ' ' 07 | 'B' 07\n"
+         "the cursor ends at row 1, column 5 and at row 1, column 7\n"},
+    };
+    // clang-format on
+    for (const CompareCase& c : cases) {
+        WriteFile(folder / "source.ans", c.source);
+        WriteFile(folder / "converted.avt", c.converted);
+        std::vector<std::string> words = c.options;
+        words.insert(words.end(), {"--compare", "source.ans", "converted.avt"});
+        RunResult run = View(words, folder.path);
+        EXPECT_EQ(run.status, c.status) << c.what;
+        EXPECT_EQ(run.output, c.report) << c.what;
+    }
+    RunResult missing = View({"--compare", "source.ans", "none.avt"}, folder.path);
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_EQ(missing.console, "kelvoran-view: none.avt: No such file or directory\n");
+}
+
+// A source that clears the screen in blue and draws three rows, and its
+// --screen conversion, are shown alike: the whole 25 rows in blue.
+TEST(Viewer, AClearedScreenIsShownWhole) {
+    TemporaryFolder folder;
+    WriteFile(folder / "art.ans", "\x1b[44m\x1b[2JA\r\nB\r\nC");
+    RunResult converted = RunKelvoran(RunOptions{{"--screen", "art.ans"}, folder.path});
+    ASSERT_EQ(converted.status, 0);
+    RunResult source = View({"art.ans"}, folder.path);
+    RunResult conversion = View({"art.avt"}, folder.path);
+    std::string blueRow = "\x1b[0;37;44m" + std::string(80, ' ') + "\x1b[0m\n";
+    std::string expected = "\x1b[0;37;44mA" + std::string(79, ' ') + "\x1b[0m\n";
+    expected += "\x1b[0;37;44mB" + std::string(79, ' ') + "\x1b[0m\n";
+    expected += "\x1b[0;37;44mC" + std::string(79, ' ') + "\x1b[0m\n";
+    for (int row = 3; row < 25; ++row) expected += blueRow;
+    EXPECT_EQ(source.output, expected + "\x1b[0m");
+    EXPECT_EQ(conversion.output, source.output);
+    EXPECT_EQ(View({"--compare", "art.ans", "art.avt"}, folder.path).output, "same\n");
+}
+
+std::string Padded(const std::string& text, std::size_t size, char pad = ' ') {
+    return text + std::string(size - text.size(), pad);
+}
+
+// A record as a drawing program writes it, for art 160 columns wide with iCE colours.
+std::string WideIceRecord(std::uint8_t commentLines, const std::string& title) {
+    std::string record = "SAUCE00";
+    record += Padded(title, 35);
+    record += Padded("Artist", 20);
+    record += Padded("Group", 20, '\0');
+    record += "20261224";
+    record += std::string("\x02\x00\x00\x00\x01\x01", 6);          // FileSize 2, character, ANSI
+    record += std::string("\xa0\x00\x32\x00\x00\x00\x00\x00", 8);  // 160 x 50
+    record += static_cast<char>(commentLines);
+    record += '\x13';  // iCE colours, 8-pixel letters, square pixels
+    record += Padded("IBM VGA", 22, '\0');
+    return record;
+}
+
+TEST(Viewer, InfoPrintsTheRecord) {
+    TemporaryFolder folder;
+    std::string title = "A title that fills all 35 bytes \x1b[";
+    title.resize(35);
+    WriteFile(folder / "art.ans",
+              "AB\x1a"
+              "COMNT" +
+                  Padded("first comment", 64) + Padded("second", 64) + WideIceRecord(2, title));
+    WriteFile(folder / "plain.ans", "AB");
+    RunResult info = View({"--info", "art.ans"}, folder.path);
+    EXPECT_EQ(info.status, 0);
+    EXPECT_EQ(info.output,
+              "Title: A title that fills all 35 bytes ?[\n"
+              "Artist: Artist\nGroup: Group\nDate: 2026-12-24\nFile type: character, ANSI\n"
+              "Width: 160\nHeight: 50\niCE colours: yes\nLetter spacing: 8 pixels\nAspect ratio: square pixels\n"
+              "Font: IBM VGA\nComment: first comment\nComment: second\n");
+    RunResult both = View({"--info", "plain.ans", "missing.ans"}, folder.path);
+    EXPECT_EQ(both.status, 1);
+    EXPECT_EQ(both.output, "plain.ans:\nno SAUCE record\n");
+    EXPECT_EQ(both.console, "kelvoran-view: missing.ans: No such file or directory\n");
+}
+
+// The record's iCE flag shows bit 7 as a bright background; --no-ice and
+// --ice overrule it. Art made wider than 80 columns is named.
+TEST(Viewer, IceColoursAndWidth) {
+    TemporaryFolder folder;
+    WriteFile(folder / "ice.ans", "\x1b[5;44mA\x1a" + WideIceRecord(0, "Wide"));
+    WriteFile(folder / "plain.ans", "\x1b[5;44mA");
+    const std::string bright = "\x1b[0;37;104mA";
+    const std::string blinking = "\x1b[0;37;44;5mA";
+    RunResult ice = View({"ice.ans"}, folder.path);
+    EXPECT_EQ(ice.output.substr(0, bright.size()), bright);
+    EXPECT_EQ(ice.console, "kelvoran-view: ice.ans: made for 160 columns, shown in 80\n");
+    EXPECT_EQ(View({"--no-ice", "ice.ans"}, folder.path).output.substr(0, blinking.size()), blinking);
+    EXPECT_EQ(View({"plain.ans"}, folder.path).output.substr(0, blinking.size()), blinking);
+    EXPECT_EQ(View({"plain.ans", "--ice"}, folder.path).output.substr(0, bright.size()), bright);
+}
+
+// An .avt read as by an ANSI-capable terminal says how many sequences it
+// read that a pure AVATAR/0 terminal would print.
+TEST(Viewer, NotesTheEscapeSequencesOfAnAvatarFile) {
+    TemporaryFolder folder;
+    WriteFile(folder / "art.avt", "A\x1b[2CB\x1b[K");
+    EXPECT_EQ(View({"art.avt"}, folder.path).console,
+              "kelvoran-view: art.avt: 2 escape sequences, read as ANSI; a pure AVATAR/0 terminal shows them as "
+              "text (--terminal=avatar)\n");
+    EXPECT_EQ(View({"--terminal=avatar", "art.avt"}, folder.path).console, "");
+    EXPECT_EQ(View({"--terminal=qodem", "art.avt"}, folder.path).console, "");
 }
 
 }  // namespace

@@ -12,6 +12,11 @@ Cell AsStored(Cell cell) { return cell; }
 
 Cell Seen(Cell cell) { return IsBlank(cell.character) ? BlankIn(cell) : cell; }
 
+Cell Visible(Cell cell) {
+    bool hidden = (cell.attribute & (brightBit | foregroundBits)) == (cell.attribute & backgroundBits) >> 4;
+    return hidden ? BlankIn(cell) : Seen(cell);
+}
+
 Cell SeenInAvatar(Cell cell) { return IsUndrawable(cell.character) ? BlankIn(cell) : Seen(cell); }
 
 int ShownLength(const ScreenRow& row, CellLook look, Cell untouched) {

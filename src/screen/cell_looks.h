@@ -22,6 +22,9 @@ using CellLook = Cell (*)(Cell cell);
 Cell AsStored(Cell cell);
 // The cell as it looks: a blank as a space in its background and blink bit.
 Cell Seen(Cell cell);
+// The cell as an eye tells it from another: also a glyph drawn in its own
+// background colour (not bright) shows nothing but that background and blink.
+Cell Visible(Cell cell);
 // The cell as it looks once written in AVATAR/0 codes: an undrawable glyph
 // becomes a blank in its background.
 Cell SeenInAvatar(Cell cell);

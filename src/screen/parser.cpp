@@ -21,18 +21,34 @@ constexpr std::string_view escapeGlyph = "\x1b";
 
 using ByteSet = std::array<bool, 256>;
 
-constexpr ByteSet ControlsOf(ScreenMode dialect) {
+constexpr ByteSet ControlsOf(ScreenMode dialect, bool escapes) {
     ByteSet set{};
-    for (std::uint8_t byte : {endOfText, escape, std::uint8_t{'\r'}, std::uint8_t{'\n'}, std::uint8_t{'\b'}})
-        set[byte] = true;
+    for (std::uint8_t byte : {endOfText, std::uint8_t{'\r'}, std::uint8_t{'\n'}, std::uint8_t{'\b'}}) set[byte] = true;
+    set[escape] = escapes;
     if (dialect == ScreenMode::Avatar)
         for (std::uint8_t byte : {avatarClear, avatarCommand, avatarRepeat}) set[byte] = true;
     return set;
 }
 
-// The bytes that are not glyphs in each dialect.
-constexpr ByteSet ansiControls = ControlsOf(ScreenMode::Ansi);
-constexpr ByteSet avatarControls = ControlsOf(ScreenMode::Avatar);
+// The bytes that are not glyphs in each dialect, and for a pure AVATAR/0
+// reader, to which ESC is a glyph like any other.
+constexpr ByteSet ansiControls = ControlsOf(ScreenMode::Ansi, true);
+constexpr ByteSet avatarControls = ControlsOf(ScreenMode::Avatar, true);
+constexpr ByteSet pureAvatarControls = ControlsOf(ScreenMode::Avatar, false);
+
+const ByteSet& ControlsOf(const Reading& reading) {
+    if (reading.dialect == ScreenMode::Ansi) return ansiControls;
+    return reading.escapes == EscapeReading::Printed ? pureAvatarControls : avatarControls;
+}
+
+// Qodem's ANSI fallback, which has the bytes until a printable one: AVATAR
+// codes and other control bytes are glyphs, 0C is the ANSI form feed.
+constexpr bool IsPrintable(std::uint8_t byte) { return byte >= 0x20 && byte != 0x7F; }
+
+// Qodem reads ESC [ digits and ; m itself; every other sequence goes to the fallback.
+bool IsColourSequence(const ControlSequence& sequence) {
+    return sequence.final == 'm' && sequence.leader == 0 && sequence.intermediate == 0;
+}
 
 // Sets the event's fields one by one: a whole struct stored and loaded at
 // once stalls on a load wider than the stores before it.
@@ -101,9 +117,21 @@ std::size_t GlyphsEnd(std::string_view bytes, std::size_t at, const ByteSet& con
     }
 }
 
-bool Ground(Parser& parser, ScreenMode dialect, std::string_view bytes, std::size_t& at, Event& event) {
+// A byte that is not printable while the fallback has the bytes.
+bool Fallback(std::string_view bytes, std::size_t& at, Event& event) {
+    if (static_cast<std::uint8_t>(bytes[at++]) == avatarClear) return Emit(event, EventKind::FormFeed);
+    event.kind = EventKind::Glyphs;
+    event.glyphs = bytes.substr(at - 1, 1);
+    return true;
+}
+
+bool Ground(Parser& parser, const Reading& reading, std::string_view bytes, std::size_t& at, Event& event) {
     auto byte = static_cast<std::uint8_t>(bytes[at]);
-    const ByteSet& controls = dialect == ScreenMode::Avatar ? avatarControls : ansiControls;
+    const ByteSet& controls = ControlsOf(reading);
+    if (parser.fallback && !ansiControls[byte]) {
+        if (!IsPrintable(byte)) return Fallback(bytes, at, event);
+        parser.fallback = false;
+    }
     if (!controls[byte]) {
         std::size_t end = GlyphsEnd(bytes, at + 1, controls);
         event.kind = EventKind::Glyphs;
@@ -125,10 +153,10 @@ bool Ground(Parser& parser, ScreenMode dialect, std::string_view bytes, std::siz
 }
 
 // One step: whether it read an event, or only moved the parser on.
-bool Step(Parser& parser, ScreenMode dialect, std::string_view bytes, std::size_t& at, Event& event) {
+bool Step(Parser& parser, const Reading& reading, std::string_view bytes, std::size_t& at, Event& event) {
     auto byte = static_cast<std::uint8_t>(bytes[at]);
     switch (parser.state) {
-        case ParserState::Ground: return Ground(parser, dialect, bytes, at, event);
+        case ParserState::Ground: return Ground(parser, reading, bytes, at, event);
         case ParserState::Escape:
             // An ESC that starts no sequence is drawn as its glyph, as the PC
             // console does; the byte after it is read afresh.
@@ -148,9 +176,12 @@ bool Step(Parser& parser, ScreenMode dialect, std::string_view bytes, std::size_
                 ++at;
                 parser.sequence.final = byte;
                 if (parser.sequence.parameters.size() > maxFields) parser.sequence.parameters.pop_back();
+                ++parser.sequences;
+                if (reading.escapes == EscapeReading::QodemFallback && reading.dialect == ScreenMode::Avatar)
+                    parser.fallback = parser.fallback || !IsColourSequence(parser.sequence);
                 return Emit(event, EventKind::Sequence);
             }
-            return Ground(parser, dialect, bytes, at, event);  // broken off: the byte is read afresh
+            return Ground(parser, reading, bytes, at, event);  // broken off: the byte is read afresh
         case ParserState::AvatarCommand:
             ++at;
             parser.state = ParserState::Ground;
@@ -187,8 +218,8 @@ bool Step(Parser& parser, ScreenMode dialect, std::string_view bytes, std::size_
 
 }  // namespace
 
-bool ReadEvent(Parser& parser, ScreenMode dialect, std::string_view bytes, std::size_t& at, Event& event) {
+bool ReadEvent(Parser& parser, const Reading& reading, std::string_view bytes, std::size_t& at, Event& event) {
     while (at < bytes.size())
-        if (Step(parser, dialect, bytes, at, event)) return true;
+        if (Step(parser, reading, bytes, at, event)) return true;
     return false;
 }

@@ -36,8 +36,10 @@ struct ControlSequence {
 struct Parser {
     ParserState state = ParserState::Ground;
     ControlSequence sequence;
-    bool collected = false;    // a parameter or intermediate byte of the sequence was read
-    std::uint8_t pending = 0;  // the repeat character, or the AVATAR row
+    bool collected = false;       // a parameter or intermediate byte of the sequence was read
+    std::uint8_t pending = 0;     // the repeat character, or the AVATAR row
+    bool fallback = false;        // QodemFallback: a sequence was handed on, no printable byte since
+    std::uint64_t sequences = 0;  // escape sequences read so far
 };
 
 enum class EventKind {
@@ -47,6 +49,7 @@ enum class EventKind {
     Backspace,
     Sequence,  // parser.sequence
     AvatarClear,
+    FormFeed,       // 0C read the ANSI way: clear in the colour in force, which stays
     AvatarCommand,  // 16 and a command byte without operands, in `first`
     AvatarAttribute,
     AvatarPosition,
@@ -63,4 +66,4 @@ struct Event {
 
 // Reads the next event from bytes[at...] and moves `at` past it; false when
 // the bytes end first, perhaps inside a code.
-bool ReadEvent(Parser& parser, ScreenMode dialect, std::string_view bytes, std::size_t& at, Event& event);
+bool ReadEvent(Parser& parser, const Reading& reading, std::string_view bytes, std::size_t& at, Event& event);

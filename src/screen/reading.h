@@ -15,6 +15,15 @@ enum class LineWrap {
     Deferred,   // VT100 style: it stays in the last column until the next glyph
 };
 
+// What an AVATAR/0 reader does with an escape sequence (ANSI art reads them always).
+enum class EscapeReading {
+    Understood,  // an AVATAR terminal that also reads ANSI
+    Printed,     // a pure AVATAR/0 terminal: ESC and the bytes after it are glyphs
+    // Qodem 1.0.1: after a sequence other than a colour one, AVATAR codes are
+    // drawn as glyphs (0C clears as in ANSI) until the next printable byte.
+    QodemFallback,
+};
+
 // The colour an AVATAR/0 clear (0C) leaves the screen in; readers differ.
 enum class AvatarClear {
     InForce,  // the attribute in force, as an ANSI clear does
@@ -25,5 +34,6 @@ enum class AvatarClear {
 struct Reading {
     ScreenMode dialect = ScreenMode::Ansi;
     LineWrap wrap = LineWrap::Immediate;
+    EscapeReading escapes = EscapeReading::Understood;
     AvatarClear avatarClear = AvatarClear::InForce;
 };

@@ -1,5 +1,7 @@
 #include "screen/screen.h"
 
+#include <algorithm>
+
 #include "screen/cell_looks.h"
 
 Screen MakeScreen(ScreenMode mode, LineWrap wrap) {
@@ -11,7 +13,7 @@ Screen MakeScreen(ScreenMode mode, LineWrap wrap) {
 void DrawBytes(Screen& screen, std::string_view bytes) {
     std::size_t at = 0;
     Event event;
-    while (ReadEvent(screen.parser, screen.reading.dialect, bytes, at, event))
+    while (ReadEvent(screen.parser, screen.reading, bytes, at, event))
         ApplyEvent(screen.terminal, screen.page, screen.reading, event, screen.parser.sequence);
 }
 
@@ -22,3 +24,5 @@ bool WentPastPage(const Screen& screen) { return screen.page.droppedBelow; }
 Cell CellAt(const Screen& screen, int row, int column) { return PageCell(screen.page, row, column); }
 
 int UsedRows(const Screen& screen) { return ShownRows(screen.page, AsStored, Cell{}); }
+
+int RowsToShow(const Screen& screen) { return std::max(UsedRows(screen), screen.page.cleared ? terminalRows : 0); }

@@ -30,3 +30,7 @@ bool WentPastPage(const Screen& screen);
 Cell CellAt(const Screen& screen, int row, int column);
 // Rows up to the last one holding something other than grey blanks.
 int UsedRows(const Screen& screen);
+// The rows a viewer shows: the used ones, and at least the 25 rows of a
+// terminal's screen when the art cleared it, since the clear covers them all.
+int RowsToShow(const Screen& screen);
+constexpr int terminalRows = 25;

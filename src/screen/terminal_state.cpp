@@ -227,6 +227,7 @@ void ApplyEvent(TerminalState& state, Page& page, const Reading& reading, const 
             ClearScreen(t, AvatarClearAttribute(t));
             SetAttribute(t, 0x03);
             break;
+        case EventKind::FormFeed: ClearScreen(t, PenAttribute(t.state.pen)); break;
         case EventKind::AvatarCommand: AvatarCommand(t, event.first); break;
         case EventKind::AvatarAttribute: SetAttribute(t, event.first); break;
         case EventKind::AvatarPosition: MoveTo(t, event.first - 1, event.second - 1); break;

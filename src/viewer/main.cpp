@@ -1,22 +1,27 @@
-// kelvoran-view FILE...: draws ANSI art, or AVATAR art for names ending in
-// .avt, as a terminal shows it.
+// kelvoran-view [OPTION]... FILE...: draws ANSI art, or AVATAR art for names
+// ending in .avt, as a terminal shows it; compares two drawings; shows SAUCE.
 #include <unistd.h>
 
 #include <csignal>
-#include <span>
+#include <cstring>
 #include <string>
+#include <vector>
 
-#include "art_source/draw_art.h"
-#include "cli/command_line.h"
-#include "cli/extension.h"
 #include "cli/reporter.h"
-#include "platform/files.h"
-#include "screen/screen.h"
+#include "cli/version.h"
+#include "platform/terminal_names.h"
+#include "screen/screen_compare.h"
+#include "viewer/compare_report.h"
+#include "viewer/sauce_info.h"
+#include "viewer/standard_output.h"
+#include "viewer/view_request.h"
+#include "viewer/viewed_art.h"
 #include "writers/terminal_view.h"
 
 namespace {
 
-void WriteOut(const std::string& text) { WriteAllBytes(1, text.data(), text.size()); }
+constexpr int usageStatus = 2;
+constexpr int troubleStatus = 2;  // --compare: a file could not be drawn
 
 // The terminal gets its colours back even when the drawing is cut short.
 void OnBreak(int) {
@@ -26,45 +31,109 @@ void OnBreak(int) {
     _exit(130);
 }
 
-// Draws the file's text as the converter reads it: without its SAUCE record,
-// up to a 0x1A, and no further than the page.
-bool View(const std::string& name, Reporter& reporter) {
-    ArtSource source;
-    if (int error = OpenArtSource(name, source)) {
-        ReportFileError(reporter, name, error);
-        return false;
+void Note(Reporter& reporter, const std::string& name, const std::string& text) {
+    WriteText(reporter.console, "kelvoran-view: ");
+    WriteName(reporter.console, name);
+    WriteText(reporter.console, ": " + text + "\n");
+    FlushConsole(reporter.console);
+}
+
+int UsageError(Reporter& reporter, const std::string& message) {
+    WriteText(reporter.console, "kelvoran-view: ");
+    WriteName(reporter.console, message);
+    WriteText(reporter.console, "\nTry 'kelvoran-view --help'.\n");
+    FlushConsole(reporter.console);
+    return usageStatus;
+}
+
+// What a user should know before trusting the picture.
+void NoteReading(Reporter& reporter, const std::string& name, const ViewRequest& request, const ViewedArt& art) {
+    std::uint64_t sequences = art.screen.parser.sequences;
+    if (art.screen.reading.dialect == ScreenMode::Avatar && request.terminal == TerminalKind::Ansi && sequences > 0)
+        Note(reporter, name,
+             std::to_string(sequences) + (sequences == 1 ? " escape sequence" : " escape sequences") +
+                 ", read as ANSI; a pure AVATAR/0 terminal shows " + (sequences == 1 ? "it" : "them") +
+                 " as text (--terminal=avatar)");
+    int width = art.fields.tInfo[0];
+    if (art.hasRecord && art.fields.dataType == 1 && width != 0 && width != screenColumns)
+        Note(reporter, name, "made for " + std::to_string(width) + " columns, shown in 80");
+}
+
+ViewLook LookFor(const ViewRequest& request, const ViewedArt& art) {
+    ViewLook look;
+    look.iceColours = request.ice == IceChoice::On || (request.ice == IceChoice::FromRecord && art.fields.iceColours);
+    return look;
+}
+
+int Draw(const ViewRequest& request, Reporter& reporter, StandardOutput& out) {
+    std::signal(SIGINT, OnBreak);
+    int shown = 0;
+    for (const std::string& name : request.names) {
+        ViewedArt art;
+        if (!DrawViewedArt(name, request.terminal, reporter, art)) continue;
+        NoteReading(reporter, name, request, art);
+        WriteScreenView(art.screen, LookFor(request, art), OutputSink(out));
+        ++shown;
     }
-    Screen screen = MakeScreen(HasExtension(name, ".avt") ? ScreenMode::Avatar : ScreenMode::Ansi);
-    FileFailure failure = ReadArtRecord(source);
-    DrawnArt drawn;
-    if (!Failed(failure)) drawn = DrawArt(source, screen);
-    CloseArtSource(source);
-    if (Failed(failure) || Failed(drawn.failure)) {
-        ReportFileError(reporter, name, Failed(failure) ? failure.error : drawn.failure.error);
-        return false;
+    if (shown > 0) WriteOut(out, "\x1b[0m");
+    return shown == static_cast<int>(request.names.size()) ? 0 : 1;
+}
+
+int Info(const ViewRequest& request, Reporter& reporter, StandardOutput& out) {
+    bool allRead = true;
+    for (const std::string& name : request.names) {
+        ViewedArt art;
+        if (!ReadArtFields(name, reporter, art)) {
+            allRead = false;
+            continue;
+        }
+        if (request.names.size() > 1) WriteOut(out, NameForTerminal(name) + ":\n");
+        WriteOut(out, art.hasRecord ? SauceInfo(art.fields) : "no SAUCE record\n");
     }
-    if (drawn.pastPage) {
-        ReportRefusal(reporter, Refusal::ArtTooTall, name);
-        return false;
+    return allRead ? 0 : 1;
+}
+
+int Compare(const ViewRequest& request, Reporter& reporter, StandardOutput& out) {
+    if (request.names.size() != 2) return UsageError(reporter, "--compare takes two files, SOURCE and CONVERTED");
+    ViewedArt source;
+    ViewedArt converted;
+    if (!DrawViewedArt(request.names[0], request.terminal, reporter, source) ||
+        !DrawViewedArt(request.names[1], request.terminal, reporter, converted))
+        return troubleStatus;
+    NoteReading(reporter, request.names[0], request, source);
+    NoteReading(reporter, request.names[1], request, converted);
+    ScreenComparison comparison = CompareScreens(source.screen, converted.screen, reportedCells);
+    WriteOut(out, CompareReport(comparison, source.screen, converted.screen, request.cursorCounts));
+    bool differs = Differs(comparison, request.cursorCounts);
+    if (differs && comparison.cells > 0 && isatty(1)) {
+        ViewLook look = LookFor(request, converted);
+        look.marked = std::move(comparison.differs);
+        WriteScreenView(converted.screen, look, OutputSink(out));
     }
-    WriteOut(RenderScreen(screen));
-    return true;
+    return differs ? 1 : 0;
+}
+
+int Run(const ViewRequest& request, Reporter& reporter, StandardOutput& out) {
+    if (!request.error.empty()) return UsageError(reporter, request.error);
+    if (request.help) return WriteOut(out, ViewerHelp()), 0;
+    if (request.version) return WriteOut(out, std::string("kelvoran-view ") + programVersion + "\n"), 0;
+    if (request.names.empty()) return UsageError(reporter, "missing file operand");
+    if (request.compare) return Compare(request, reporter, out);
+    if (request.info) return Info(request, reporter, out);
+    return Draw(request, reporter, out);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    StandardOutput out = OpenStandardOutput();
     Reporter reporter = MakeReporter(MessageStyle::Unix, "kelvoran-view");
-    CommandLine line = ReadCommandLine(std::vector<std::string>(argv + 1, argv + argc), {});
-    if (line.names.empty()) {
-        WriteText(reporter.console, "usage: kelvoran-view FILE...\n");
+    ViewRequest request = ReadViewRequest(std::vector<std::string>(argv + 1, argv + argc));
+    int status = Run(request, reporter, out);
+    if (out.error != 0) {
+        WriteText(reporter.console, std::string("kelvoran-view: write error: ") + std::strerror(out.error) + "\n");
         FlushConsole(reporter.console);
-        return 2;
+        if (status == 0 || request.compare) status = request.compare ? troubleStatus : 1;
     }
-    std::signal(SIGINT, OnBreak);
-    std::signal(SIGPIPE, SIG_IGN);
-    bool allShown = true;
-    for (const std::string& name : line.names) allShown = View(name, reporter) && allShown;
-    WriteOut("\x1b[0m");
-    return allShown ? 0 : 1;
+    return status;
 }

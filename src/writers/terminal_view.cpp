@@ -2,46 +2,64 @@
 
 #include "base/attribute.h"
 #include "base/cp437.h"
-#include "writers/page_walk.h"
+#include "screen/cell_looks.h"
 
 namespace {
 
-// The bold bit brightens the foreground; the blink bit brightens the
-// background instead of blinking, as art is usually meant to be seen.
-std::string ColourSequence(std::uint8_t attribute) {
+std::string ColourSequence(std::uint8_t attribute, bool iceColours, bool marked) {
+    bool blink = (attribute & blinkBit) != 0;
     std::string sequence = "\x1b[0;";
     sequence += (attribute & brightBit) ? "9" : "3";
     sequence += AnsiDigitOfPc(attribute & foregroundBits);
-    sequence += (attribute & blinkBit) ? ";10" : ";4";
+    sequence += blink && iceColours ? ";10" : ";4";
     sequence += AnsiDigitOfPc((attribute & backgroundBits) >> 4);
+    if (blink && !iceColours) sequence += ";5";
+    if (marked) sequence += ";7";
     sequence += 'm';
     return sequence;
 }
 
-struct View {
-    std::string text;
-    int shown = -1;  // the attribute of the row's last colour sequence
-};
+bool Marked(const ViewLook& look, int row, int column) {
+    auto at = static_cast<std::size_t>(row * screenColumns + column);
+    return at < look.marked.size() && look.marked[at];
+}
 
-void Spell(void* context, const Step& step) {
-    View& view = *static_cast<View*>(context);
-    if (step.kind == StepKind::LineEnd) {
-        view.text += "\x1b[0m\n";
-        view.shown = -1;
-    } else if (step.kind == StepKind::Cells) {
-        if (step.cell.attribute != view.shown) view.text += ColourSequence(step.cell.attribute);
-        view.shown = step.cell.attribute;
-        std::string glyph = GlyphUtf8(step.cell.character);
-        for (int i = 0; i < step.count; ++i) view.text += glyph;
-    }
+// A row ends at its last cell that is not a grey blank, or its last marked one.
+int RowLength(const ScreenRow& cells, const ViewLook& look, int row) {
+    int length = ShownLength(cells, AsStored, Cell{});
+    for (int column = screenColumns; column > length; --column)
+        if (Marked(look, row, column - 1)) return column;
+    return length;
 }
 
 }  // namespace
 
-// Every attribute bit is shown, so cells compare as stored, and a row ends
-// at its last cell that is not a grey blank.
-std::string RenderScreen(const Screen& screen) {
-    View view;
-    WalkRows(screen.page, AsStored, Cell{}, StepSink{&view, Spell});
-    return view.text;
+void WriteScreenView(const Screen& screen, const ViewLook& look, const ByteSink& sink) {
+    std::string text;
+    int rows = RowsToShow(screen);
+    for (int row = 0; row < rows; ++row) {
+        ScreenRow cells = PageRow(screen.page, row);
+        int shown = -1;  // the colour sequence in force: attribute, and 256 for a mark
+        int length = RowLength(cells, look, row);
+        for (int column = 0; column < length; ++column) {
+            Cell cell = cells[static_cast<std::size_t>(column)];
+            bool marked = Marked(look, row, column);
+            int colour = cell.attribute | (marked ? 0x100 : 0);
+            if (colour != shown) text += ColourSequence(cell.attribute, look.iceColours, marked);
+            shown = colour;
+            text += GlyphUtf8(cell.character);
+        }
+        text += "\x1b[0m\n";
+        sink.write(sink.context, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+        text.clear();
+    }
+}
+
+std::string RenderScreen(const Screen& screen, const ViewLook& look) {
+    std::string text;
+    WriteScreenView(screen, look, ByteSink{&text, [](void* context, const std::uint8_t* data, std::size_t size) {
+                                               static_cast<std::string*>(context)->append(
+                                                   reinterpret_cast<const char*>(data), size);
+                                           }});
+    return text;
 }

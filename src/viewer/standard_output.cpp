@@ -1,0 +1,26 @@
+#include "viewer/standard_output.h"
+
+#include <fcntl.h>
+
+#include <cerrno>
+
+#include "platform/files.h"
+#include "platform/standard_streams.h"
+
+StandardOutput OpenStandardOutput() {
+    StandardOutput out;
+    if (fcntl(1, F_GETFD) == -1) out.error = EBADF;
+    ReserveStandardStreams();
+    return out;
+}
+
+void WriteOut(StandardOutput& out, std::string_view text) {
+    if (out.error == 0) out.error = WriteAllBytes(1, text.data(), text.size());
+}
+
+ByteSink OutputSink(StandardOutput& out) {
+    return ByteSink{&out, [](void* context, const std::uint8_t* data, std::size_t size) {
+                        WriteOut(*static_cast<StandardOutput*>(context),
+                                 std::string_view(reinterpret_cast<const char*>(data), size));
+                    }};
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "base/byte_sink.h"
+
+// Standard output, where the first failed write (a full disk, a closed
+// descriptor) is kept, and nothing more is written, so that the run can end
+// with a message and status 1 as cat does.
+struct StandardOutput {
+    int error = 0;
+};
+
+// Notes a closed standard output before any file could take its descriptor.
+StandardOutput OpenStandardOutput();
+void WriteOut(StandardOutput& out, std::string_view text);
+ByteSink OutputSink(StandardOutput& out);

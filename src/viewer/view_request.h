@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// What a kelvoran-view command line asks for.
+
+// The AVATAR/0 reader an .avt file is drawn as; ANSI files are read as ANSI.
+enum class TerminalKind {
+    Ansi,    // an AVATAR terminal that also reads ANSI sequences
+    Avatar,  // a pure AVATAR/0 terminal
+    Qodem,   // Qodem 1.0.1, with its ANSI fallback
+};
+
+// Whether attribute bit 7 is a bright background: as the SAUCE record says, or forced.
+enum class IceChoice { FromRecord, On, Off };
+
+struct ViewRequest {
+    bool help = false;
+    bool version = false;
+    bool info = false;
+    bool compare = false;
+    bool cursorCounts = false;
+    TerminalKind terminal = TerminalKind::Ansi;
+    IceChoice ice = IceChoice::FromRecord;
+    std::vector<std::string> names;
+    std::string error;  // a usage error, GNU worded; empty when the line is good
+};
+
+ViewRequest ReadViewRequest(const std::vector<std::string>& words);
+// The text of --help.
+std::string ViewerHelp();

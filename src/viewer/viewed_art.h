@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+#include "cli/reporter.h"
+#include "sauce/sauce_fields.h"
+#include "screen/screen.h"
+#include "viewer/view_request.h"
+
+// A file drawn as the viewer shows it: by its kind (.avt as AVATAR/0 read
+// by the chosen terminal, anything else as ANSI), its text as the converter
+// reads it, and its SAUCE record.
+struct ViewedArt {
+    Screen screen;
+    bool hasRecord = false;
+    SauceFields fields;
+};
+
+// The reading of a file of that name on that terminal.
+Reading ReadingFor(const std::string& name, TerminalKind terminal);
+
+// False when the file cannot be read or goes past the page; the reporter
+// has then named it.
+bool DrawViewedArt(const std::string& name, TerminalKind terminal, Reporter& reporter, ViewedArt& art);
+
+// Only the record, for --info.
+bool ReadArtFields(const std::string& name, Reporter& reporter, ViewedArt& art);
