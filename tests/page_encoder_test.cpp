@@ -162,6 +162,7 @@ TEST(PageEncoder, ReadersCursorEndsWhereTheCodesCanBringIt) {
         {"on a last row filled by an erase", "ABC\x1b[44m\x1b[K", 0, 3, 0, 3},
         {"at the start of a full last row", std::string(80, 'A') + "\x1b[A", 0, 0},
         {"above the last row: where the drawing ends", "A\r\nB\x1b[A", 2, 0},
+        {"below the page's last row: where the drawing ends", "A\x1b[20000B\x1b[5C", 1, 0},
     };
     // clang-format on
     for (const CursorCase& c : cases) {

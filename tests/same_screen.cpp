@@ -99,7 +99,7 @@ namespace {
 
 // Where the codes can bring a reader's cursor to the source's: on a cleared
 // screen whose rows fit the 25 of a terminal, or on the last row written or
-// below it. The rows written are those that show something, and on a
+// below it, on the page. The rows written are those that show something, and on a
 // screen cleared in a colour that does not look black, every row it holds.
 struct CursorRule {
     bool reached;
@@ -114,7 +114,7 @@ CursorRule CursorRuleOf(const Screen& screen) {
     int cursorRow = screen.terminal.cursorRow;
     if (page.cleared && rows <= screenRows && cursorRow < screenRows) return {true, false};
     bool full = rows > 0 && ShownLength(PageRow(page, rows - 1), SeenInAvatar, untouched) == screenColumns;
-    return {cursorRow >= rows - 1, full && cursorRow == rows - 1};
+    return {cursorRow >= rows - 1 && cursorRow < pageRows, full && cursorRow == rows - 1};
 }
 
 }  // namespace

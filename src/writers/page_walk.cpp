@@ -221,7 +221,8 @@ void WalkForReader(const Screen& screen, CellLook look, const StepSink& sink) {
         EmitMove(walker, StepKind::Up);
         EmitMove(walker, StepKind::Return);
         if (cursorColumn > 0) EmitMove(walker, StepKind::Right, cursorColumn);
-    } else if (cursorRow >= reader.rows - 1) {
+    } else if (cursorRow >= reader.rows - 1 && cursorRow < pageRows) {
+        // Below the page's last row, cells written to follow it would go past the page.
         FollowCursor(walker, page, reader, cursorRow, cursorColumn);
     } else if (reader.rows > 0 && !walker.previousFull) {
         EmitMove(walker, StepKind::LineEnd);
