@@ -33,6 +33,12 @@ struct EncoderCase {
 TEST(PageEncoder, SmallPages) {
     std::string rows25 = "\x1b[2J";
     for (int i = 0; i < 24; ++i) rows25 += "x\r\n";
+    // The rest of a row filled in the attribute in force, n rows down from there.
+    auto filled = [](int rows) {
+        std::string codes = "\x16\x07";
+        for (int i = 0; i < rows; ++i) codes += "\r\n\x16\x07";
+        return codes;
+    };
     // clang-format off
     const std::vector<EncoderCase> cases = {
         {"plain text keeps its attribute", "Hi", "\x16\x01\x07Hi", 1},
@@ -59,12 +65,40 @@ TEST(PageEncoder, SmallPages) {
         {"undrawable glyphs become blanks in their background",
          "\x1b[44m\x05\x07\x09\x0b\x0c\x1b[0m\x0c", "\x16\x01\x17\x19 \x05\x16\x01\x07 ", 3},
         {"a clear after drawing", "junk\x1b[2JAB", "\x0c\x16\x01\x07" "AB\x16\x08\x01\x03", 1},
-        {"a clear in a coloured attribute", "\x1b[44m\x1b[2J\x1b[0mAB",
-         "\x16\x01\x17\x0c\x16\x01\x07" "AB\x16\x08\x01\x03", 2},
+        {"a clear in a coloured attribute: its 25 rows filled in it", "\x1b[44m\x1b[2J\x1b[0mAB",
+         "\x0c\x16\x01\x07" "AB\x16\x01\x17" + filled(24) + "\x16\x08\x01\x03\x16\x01\x07", 3},
         {"blanks on black after a clear in colour are written", "\x1b[44m\x1b[2J\x1b[0mX    \r\nZ",
-         "\x16\x01\x17\x0c\x16\x01\x07X\x19 \x04\r\nZ\x16\x08\x02\x02", 3},
+         "\x0c\x16\x01\x07X\x19 \x04\x16\x01\x17\x16\x07\r\n\x16\x01\x07Z\x16\x01\x17" + filled(23) +
+             "\x16\x08\x02\x02\x16\x01\x07", 6},
         {"a row erased in black after a clear in colour", "\x1b[44m\x1b[2J\x1b[0m\x1b[K\r\nA",
-         "\x16\x01\x17\x0c\x16\x01\x07\x19 \x50" "A\x16\x08\x02\x02", 3},
+         "\x0c\x16\x01\x07\x19 PA\x16\x01\x17" + filled(23) + "\x16\x08\x02\x02\x16\x01\x07", 4},
+        {"blinking on red: filled, blink kept in the attribute", "\x1b[5;41m\x1b[2J",
+         "\x0c\x16\x01\xc7" + filled(24) + "\x16\x08\x01\x01", 1},
+        {"blinking red on black: filled too", "\x1b[5;31m\x1b[2J",
+         "\x0c\x16\x01\x87" + filled(24) + "\x16\x08\x01\x01\x16\x01\x84", 2},
+        {"an erase below after a clear reaches row 25; its last blank filled, not written",
+         "\x1b[44m\x1b[2JX\r\n\x1b[0m\x1b[J",
+         "\x0c\x16\x01\x17X\x16\x07\r\n\x16\x01\x07\x19 \xff\x19 \xff\x19 \xff\x19 \xff\x19 \xff"
+         "\x19 \xff\x19 \xff\x19 \x38\x16\x07\x16\x08\x02\x01", 10},
+        {"empty rows skipped by a position where it is shorter", "\x1b[2JA\r\n\r\nB\r\n\r\n\r\nC\x1b[10;1HD",
+         "\x0c\x16\x01\x07" "A\r\n\r\nB\x16\x08\x06\x01" "C\x16\x08\x0a\x01" "D\x16\x08\x0a\x02", 1},
+        {"after a full row, one printed blank and a line end are shorter", "\x1b[2J" + std::string(80, '=') +
+         "\r\nB\x1b[6;1HC", "\x0c\x16\x01\x07\x19=P \r\nB\x16\x08\x06\x01" "C\x16\x08\x06\x02", 2},
+        {"blanks that show already passed by a position, column 26 from 25", "\x1b[2J\x1b[3;26HX",
+         "\x0c\x16\x08\x03\x19\x16\x01\x07 X\x16\x08\x03\x1b", 1},
+        {"a line end and two blanks are no longer", "\x1b[2JA\r\n  B",
+         "\x0c\x16\x01\x07" "A\r\n  B\x16\x08\x02\x04", 1},
+        {"a line end and three blanks are", "\x1b[2JA\r\n   B",
+         "\x0c\x16\x01\x07" "A\x16\x08\x02\x04" "B\x16\x08\x02\x05", 1},
+        {"a repeat count is never 26", std::string(26, '#') + " " + std::string(281, '*'),
+         "\x16\x01\x07\x19#\x19# \x19*\xfe\x19*\x1b", 4},
+        {"a position is never in column 26", "\x1b[2JABCDE\x1b[1;26H",
+         "\x0c\x16\x01\x07" "ABCDE\x16\x08\x01\x19 ", 1},
+        {"a blank never takes attribute 1A", "\x1b[1;32mA\x1b[44m  \x1b[0mB",
+         "\x16\x01\x0a" "A\x16\x01\x17  \x16\x01\x07" "B", 3},
+        {"kept: the glyph 1A and a printed cell in attribute 1A", "\x16\x01\x1a\x19\x1a\x01",
+         "\x16\x01\x1a\x19\x1a\x01", 2, true},
+        {"a lone ESC is its glyph", "A\x1bxB", "\x16\x01\x07" "A\x19\x1b\x01xB", 2},
         {"a clear in black needs no code before it", "\x1b[31m\x1b[2J" "A", "\x0c\x16\x01\x04" "A\x16\x08\x01\x02", 1},
         {"25 rows after a clear: no last line end, the cursor placed", rows25 + "x\x1b[3;5H",
          "\x0c\x16\x01\x07" + [] { std::string r; for (int i = 0; i < 24; ++i) r += "x\r\n"; return r; }() +
@@ -80,8 +114,8 @@ TEST(PageEncoder, SmallPages) {
         {"a cursor left below the last row", "AB\r\n\r\n\x1b[3C", "\x16\x01\x07" "AB\r\n\r\n   ", 1},
         {"a cursor below a full last row", std::string(80, 'Z') + "\r\n\x1b[2C",
          "\x16\x01\x07\x19Z\x50 \r\n  ", 2},
-        {"a cursor on a full last row stays below it, without a line end", std::string(80, 'Z') + "\x1b[A\x1b[5C",
-         "\x16\x01\x07\x19Z\x50", 2},
+        {"a cursor on a full last row: brought back up and right", std::string(80, 'Z') + "\x1b[A\x1b[5C",
+         "\x16\x01\x07\x19ZP\x16\x03\r\x16\x06\x16\x06\x16\x06\x16\x06\x16\x06", 2},
         {"a cursor above the last row stays where the drawing ends", "A\r\nB\x1b[A",
          "\x16\x01\x07" "A\r\nB\r\n", 1},
         {"the attribute in force at the end is the source's", "A\x1b[1;33;41m", "\x16\x01\x07" "A\x16\x01\x4e", 2},
@@ -97,13 +131,17 @@ TEST(PageEncoder, SmallPages) {
 }
 
 // Where a reader that draws the output leaves its cursor: where its next
-// glyph goes, the same under both line wraps.
+// glyph goes, the same under both line wraps except on a full last row, where
+// a reader that waits at column 80 ends one row higher (on the top row, on
+// it).
 TEST(PageEncoder, ReadersCursorEndsWhereTheCodesCanBringIt) {
     struct CursorCase {
         const char* name;
         std::string art;
         int row;
         int column;
+        int deferredRow = -1;  // where it differs under the deferred wrap
+        int deferredColumn = -1;
     };
     std::string rows25 = "\x1b[2J";
     for (int i = 0; i < 24; ++i) rows25 += "x\r\n";
@@ -119,8 +157,12 @@ TEST(PageEncoder, ReadersCursorEndsWhereTheCodesCanBringIt) {
         {"below the last row", "AB\r\n\r\n\x1b[3C", 2, 3},
         {"below a full last row", full + "\r\n\x1b[2C", 2, 2},
         {"right after a full last row", full, 1, 0},
-        {"on a full last row: stays below it", full + "\x1b[A\x1b[5C", 1, 0},
+        {"on a full last row: brought back", full + "\x1b[A\x1b[5C", 0, 5, 0, 5},
+        {"on a full last row below another", "x\r\n" + full + "\x1b[A\x1b[5C", 1, 5, 0, 5},
+        {"on a last row filled by an erase", "ABC\x1b[44m\x1b[K", 0, 3, 0, 3},
+        {"at the start of a full last row", std::string(80, 'A') + "\x1b[A", 0, 0},
         {"above the last row: where the drawing ends", "A\r\nB\x1b[A", 2, 0},
+        {"below the page's last row: where the drawing ends", "A\x1b[20000B\x1b[5C", 1, 0},
     };
     // clang-format on
     for (const CursorCase& c : cases) {
@@ -129,8 +171,9 @@ TEST(PageEncoder, ReadersCursorEndsWhereTheCodesCanBringIt) {
         for (LineWrap wrap : {LineWrap::Immediate, LineWrap::Deferred}) {
             Screen drawn = DrawEncoded(screen, wrap);
             bool pending = drawn.terminal.wrapPending;
-            EXPECT_EQ(drawn.terminal.cursorRow + (pending ? 1 : 0), c.row) << c.name;
-            EXPECT_EQ(pending ? 0 : drawn.terminal.cursorColumn, c.column) << c.name;
+            bool apart = wrap == LineWrap::Deferred && c.deferredRow >= 0;
+            EXPECT_EQ(drawn.terminal.cursorRow + (pending ? 1 : 0), apart ? c.deferredRow : c.row) << c.name;
+            EXPECT_EQ(pending ? 0 : drawn.terminal.cursorColumn, apart ? c.deferredColumn : c.column) << c.name;
         }
     }
 }
@@ -144,6 +187,9 @@ std::string FirstForbiddenByte(const std::string& output) {
             at += 2;
         } else if (byte == 0x16 && rest >= 3 && output[at + 1] == 0x08) {
             at += 3;
+        } else if (byte == 0x16 && rest >= 1 &&
+                   (output[at + 1] == 0x03 || output[at + 1] == 0x06 || output[at + 1] == 0x07)) {
+            at += 1;
         } else if (byte == 0x19 && rest >= 2) {
             at += 2;
         } else if (byte == 0x0C || byte == '\r' || byte == '\n') {
@@ -156,8 +202,9 @@ std::string FirstForbiddenByte(const std::string& output) {
 }
 
 // Random pages of glyphs that runs, blanks, specials and undrawable cells
-// all turn up in, with a random cursor, clear and attribute in force.
-TEST(PageEncoder, RandomPagesDrawBackUnderBothLineWraps) {
+// all turn up in, with a random cursor, clear, erase below and attribute in
+// force, drawn back under both line wraps and every reading of 0C.
+TEST(PageEncoder, RandomPagesDrawBackUnderBothLineWrapsAndEveryClear) {
     std::mt19937 random(14);
     const std::string glyphs = std::string(
         "  \x00\xff"
@@ -184,16 +231,21 @@ TEST(PageEncoder, RandomPagesDrawBackUnderBothLineWraps) {
                 FillCells(page, row, column, column + 1, cell);
             }
         }
-        screen.terminal.cursorRow = std::uniform_int_distribution<int>(0, rows + 2)(random);
+        if (random() % 4 == 0)
+            FillRowsBelow(page, std::uniform_int_distribution<int>(0, rows)(random),
+                          attributes[random() % std::size(attributes)]);
+        screen.terminal.cursorRow = std::uniform_int_distribution<int>(0, std::max(rows, page.height) + 2)(random);
         screen.terminal.cursorColumn = std::uniform_int_distribution<int>(0, screenColumns - 1)(random);
         std::uint8_t attribute = attributes[random() % std::size(attributes)];
         screen.terminal.pen =
             Pen{static_cast<std::uint8_t>(attribute & 7), static_cast<std::uint8_t>(attribute >> 4 & 7),
                 (attribute & 0x08) != 0, (attribute & 0x80) != 0};
-        for (LineWrap wrap : {LineWrap::Immediate, LineWrap::Deferred}) {
-            ASSERT_EQ(EncodedDifferences(screen, wrap), std::vector<CellDifference>{})
-                << "trial " << trial << (wrap == LineWrap::Deferred ? " deferred" : " immediate");
-        }
+        for (AvatarClear clear : {AvatarClear::InForce, AvatarClear::Cyan, AvatarClear::Grey})
+            for (LineWrap wrap : {LineWrap::Immediate, LineWrap::Deferred}) {
+                ASSERT_EQ(EncodedDifferences(screen, wrap, clear), std::vector<CellDifference>{})
+                    << "trial " << trial << (wrap == LineWrap::Deferred ? " deferred" : " immediate") << " clear "
+                    << static_cast<int>(clear);
+            }
         ASSERT_EQ(FirstForbiddenByte(EncodeScreen(screen).output), "") << "trial " << trial;
     }
 }

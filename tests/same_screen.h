@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "screen/screen.h"
+#include "writers/avatar_page.h"
 
 // One cell where the source drawn as ANSI and its conversion drawn as AVATAR
 // look different.
@@ -25,15 +26,25 @@ struct EncodedScreen {
     std::string output;
     std::size_t marks = 0;
     std::size_t pieces = 0;  // calls that handed bytes over
+    EncodedPage counts;      // as the encoder returned them
 };
 
+// The output ends in "<avoidable 1A at N>" when a code in it holds a byte 1A
+// that another form avoids, so that every test of an encoding fails on it.
 EncodedScreen EncodeScreen(const Screen& screen);
 
-// The output of the screen engine drawn on the model with the given line wrap.
-Screen DrawEncoded(const Screen& screen, LineWrap wrap);
+// Where the first 1A inside a code of an AVATAR/0 encoding stands that is not
+// kept (the glyph 1A of a repeat, attribute 1A followed by a printed cell
+// before the next attribute code, or left in force at the end), or npos.
+std::size_t AvoidableCtrlZ(const std::string& encoding);
+
+// The output of the screen engine drawn on the model with the given line
+// wrap and reading of 0C.
+Screen DrawEncoded(const Screen& screen, LineWrap wrap, AvatarClear clear = AvatarClear::InForce);
 
 // Where the output of the screen engine, drawn on the model with the given
-// line wrap, differs in look from the page: cells, then the attribute in
-// force and the background of the clear as pseudo-cells in row -1 (column 0
-// and 1).
-std::vector<CellDifference> EncodedDifferences(const Screen& screen, LineWrap wrap);
+// line wrap and reading of 0C, differs in look from the page: cells, then the
+// attribute in force and whether the screen was cleared as pseudo-cells in
+// row -1 (column 0 and 1).
+std::vector<CellDifference> EncodedDifferences(const Screen& screen, LineWrap wrap,
+                                               AvatarClear clear = AvatarClear::InForce);

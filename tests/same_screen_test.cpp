@@ -78,17 +78,22 @@ TEST(SameScreen, KnownLimitsDifferExactlyAsPredicted) {
 }
 
 // The screen engine draws the finished page of the sample and of every
-// fixture back, on both kinds of terminal.
-TEST(SameScreen, ScreenEngineKeepsThePictureUnderBothLineWraps) {
+// fixture back, on both kinds of terminal and whatever colour the reader's
+// clear leaves.
+TEST(SameScreen, ScreenEngineKeepsThePictureUnderBothLineWrapsAndEveryClear) {
     std::vector<std::string> sources = Fixtures();
     sources.push_back(ReadFile(KELVORAN_EXAMPLES "/studio.ans"));
     sources.push_back("\x1b[31mA\x1b[mB\x1b[01;31mA\x1b[1;31mA\x1b[22mB\x1b[1;0mZ\x1b[37mW\x1b[7mA\x1b[32mB");
     sources.push_back("\x1b[44m\x1b[2J\x1b[0;1mMenu\r\n\x1b[5;10H\x1b[33m\x1b[K\x18\x19 move\r\nChoice: ");
+    sources.push_back("\x1b[5;31m\x1b[2J\x1b[1;33mAlarm\r\n\x1b[0;5;41m\x1b[K\r\n\x1b[25;70H\x1b[44m\x1b[K\x1b[3;1H");
+    sources.push_back("\x1b[44m\x1b[2JX\r\n\x1b[0m\x1b[J");
     for (const std::string& source : sources) {
         Screen screen = MakeScreen(ScreenMode::Ansi);
         DrawBytes(screen, source);
-        for (LineWrap wrap : {LineWrap::Immediate, LineWrap::Deferred})
-            EXPECT_EQ(EncodedDifferences(screen, wrap), std::vector<CellDifference>{}) << source.substr(0, 60);
+        for (AvatarClear clear : {AvatarClear::InForce, AvatarClear::Cyan, AvatarClear::Grey})
+            for (LineWrap wrap : {LineWrap::Immediate, LineWrap::Deferred})
+                EXPECT_EQ(EncodedDifferences(screen, wrap, clear), std::vector<CellDifference>{})
+                    << source.substr(0, 60) << " clear " << static_cast<int>(clear);
     }
 }
 

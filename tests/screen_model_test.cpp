@@ -140,8 +140,10 @@ TEST(ScreenModel, SequenceSyntax) {
         {"a private mode draws nothing", "\x1b[?25l\x1b[?7hA", {{0, 0, "A", 0x07}}, 0, 1, 0x07},
         {"a control byte breaks a sequence off and is drawn", "\x1b[31\x1f" "A\x1b[3\x7f",
          {{0, 0, "\x1f" "A\x7f", 0x07}}, 0, 3, 0x07},
-        {"a lone ESC draws nothing, the byte after it is taken", "\x1b" "A\x1b\x1b[31mB",
-         {{0, 0, "A", 0x07}, {0, 1, "B", 0x04}}, 0, 2, 0x04},
+        {"a lone ESC is drawn as its glyph, the byte after it read afresh", "\x1b" "A\x1b\x1b[31mB",
+         {{0, 0, "\x1b" "A\x1b", 0x07}, {0, 3, "B", 0x04}}, 0, 4, 0x04},
+        {"an ESC before a letter takes a cell", "A\x1bx B", {{0, 0, "A\x1bx B", 0x07}}, 0, 5, 0x07},
+        {"an ESC before a line end", "A\x1b\r\nB", {{0, 0, "A\x1b", 0x07}, {1, 0, "B", 0x07}}, 1, 1, 0x07},
         {"0x1A ends the art", "A\x1a" "B", {{0, 0, "A", 0x07}}, 0, 1, 0x07},
         {"AVATAR bytes are glyphs in ANSI art", "\x0c\x16\x01\x19", {{0, 0, "\x0c\x16\x01\x19", 0x07}}, 0, 4, 0x07},
         {"unknown letters change nothing", "AB\x1b[2X\x1b[1;2r\x1b[6nC", {{0, 0, "ABC", 0x07}}, 0, 3, 0x07},
@@ -323,7 +325,8 @@ TEST(ScreenModel, PageHeightFollowsTheRowsReached) {
         {"a glyph", "\x1b[5Bx", 6},
         {"an erase above", "\x1b[4;1H\x1b[1J", 4},
         {"an erase below reaches no further than the rows drawn", "x\r\n\r\n\x1b[1;1H\x1b[J", 1},
-        {"after a clear", "\x1b[5Bx\x1b[2J\x1b[2Bx", 3},
+        {"after a clear: the screen's 25 rows", "\x1b[5Bx\x1b[2J\x1b[2Bx", 25},
+        {"after a clear, drawn below them", "\x1b[2J\x1b[30Bx", 31},
     };
     for (const HeightCase& c : cases) {
         Screen screen = MakeScreen(ScreenMode::Ansi);
@@ -351,11 +354,88 @@ TEST(ScreenModel, ClearLeavesBlanksInThePensAttribute) {
     EXPECT_EQ(CellAt(screen, pageRows - 1, 79), (Cell{' ', 0x17}));
     EXPECT_TRUE(screen.page.cleared);
     EXPECT_EQ(screen.page.clearAttribute, 0x17);
-    EXPECT_EQ(UsedRows(screen), 2);  // a row of grey blanks shows nothing
+    EXPECT_EQ(UsedRows(screen), 25);  // the cleared screen's rows are blue
     Screen avatar = MakeScreen(ScreenMode::Avatar);
     DrawBytes(avatar, "AB\x16\x01\x1e\x0c");  // 0C clears in the attribute in force, then sets 03
     EXPECT_EQ(CellAt(avatar, 0, 0), (Cell{' ', 0x1E}));
     EXPECT_EQ(PenAttribute(avatar.terminal.pen), 0x03);
+}
+
+// Numbers of any length saturate and reach the page's last row; selectors
+// other than 0, 1 and 2 erase nothing.
+TEST(ScreenModel, NumbersAndSelectorsAtTheirEdges) {
+    const std::string twoRows = "ABCDEFGH\r\n12345678\x1b[1;3H";
+    // clang-format off
+    RunCases(ScreenMode::Ansi, {
+        {"row 10,000 is reached", "\x1b[10000;1HX", {{9999, 0, "X", 0x07}}, 9999, 1, 0x07},
+        {"a long number saturates", "\x1b[" + std::string(40, '9') + "CX\x1b[" + std::string(40, '9') + "AY",
+         {{0, 0, "Y", 0x07}, {0, 79, "X", 0x07}}, 0, 1, 0x07},
+        {"a parameter text of any length keeps its later fields", "\x1b[" + std::string(1030, '0') + ";5HX",
+         {{0, 4, "X", 0x07}}, 0, 5, 0x07},
+        {"ED 3 erases nothing", twoRows + "\x1b[3JZ", {{0, 0, "ABZDEFGH", 0x07}, {1, 0, "12345678", 0x07}}, 0, 3, 0x07},
+        {"EL 3 erases nothing", twoRows + "\x1b[3KZ", {{0, 0, "ABZDEFGH", 0x07}, {1, 0, "12345678", 0x07}}, 0, 3, 0x07},
+        {"ED 4 and EL 9 erase nothing", twoRows + "\x1b[4J\x1b[9KZ",
+         {{0, 0, "ABZDEFGH", 0x07}, {1, 0, "12345678", 0x07}}, 0, 3, 0x07},
+    });
+    // clang-format on
+    struct TallCase {
+        const char* name;
+        std::string input;
+        bool pastPage;
+    };
+    const std::vector<TallCase> tall = {
+        {"a move to row 10,000", "\x1b[10000;1HX", false},    {"a move down to row 10,000", "A\x1b[9999BX", false},
+        {"a move down to row 10,002", "A\x1b[10001BX", true}, {"a move down past it", "\x1b[20000BX", true},
+        {"a position past it", "\x1b[12340fA", true},
+    };
+    for (const TallCase& c : tall) {
+        Screen screen = MakeScreen(ScreenMode::Ansi);
+        DrawBytes(screen, c.input);
+        EXPECT_EQ(WentPastPage(screen), c.pastPage) << c.name;
+    }
+}
+
+// A clear leaves the terminal's 25 rows in its attribute, and erases reach
+// them; without a clear nothing is known below the rows drawn.
+TEST(ScreenModel, ClearedScreenHoldsTwentyFiveRows) {
+    struct CellCase {
+        const char* name;
+        std::string input;
+        int row;
+        int column;
+        Cell cell;
+    };
+    const std::string blueThenErased = "\x1b[44m\x1b[2JX\r\n\x1b[0m\x1b[J";
+    const std::string erasedAbove = "\x1b[44m\x1b[2J\x1b[10;2H\x1b[0m\x1b[1J";
+    const std::string noClear = "X\r\n\x1b[44m\x1b[J";
+    // clang-format off
+    const std::vector<CellCase> cases = {
+        {"drawn", blueThenErased, 0, 0, {'X', 0x17}}, {"cleared", blueThenErased, 0, 1, {' ', 0x17}},
+        {"erased below", blueThenErased, 1, 0, {' ', 0x07}}, {"erased to row 25", blueThenErased, 24, 79, {' ', 0x07}},
+        {"row 26 kept", blueThenErased, 25, 0, {' ', 0x17}},
+        {"erased above", erasedAbove, 0, 0, {' ', 0x07}}, {"erased to the cursor", erasedAbove, 9, 1, {' ', 0x07}},
+        {"after the cursor", erasedAbove, 9, 2, {' ', 0x17}}, {"row 25 kept", erasedAbove, 24, 79, {' ', 0x17}},
+        {"without a clear: the row erased", noClear, 1, 79, {' ', 0x17}},
+        {"without a clear: nothing below", noClear, 2, 0, {' ', 0x07}},
+    };
+    // clang-format on
+    for (const CellCase& c : cases) {
+        Screen screen = MakeScreen(ScreenMode::Ansi);
+        DrawBytes(screen, c.input);
+        EXPECT_EQ(CellAt(screen, c.row, c.column), c.cell) << c.name;
+    }
+    // 0C under each reading: the colour it clears in, on all 25 rows.
+    const std::vector<std::pair<AvatarClear, std::uint8_t>> readings = {
+        {AvatarClear::InForce, 0x1E}, {AvatarClear::Cyan, 0x03}, {AvatarClear::Grey, 0x07}};
+    for (const auto& [reading, attribute] : readings) {
+        Screen screen = MakeScreen(ScreenMode::Avatar);
+        screen.reading.avatarClear = reading;
+        DrawBytes(screen, "AB\x16\x01\x1e\x0c");
+        EXPECT_EQ(CellAt(screen, 0, 0), (Cell{' ', attribute})) << static_cast<int>(reading);
+        EXPECT_EQ(CellAt(screen, 24, 79), (Cell{' ', attribute})) << static_cast<int>(reading);
+        EXPECT_EQ(screen.page.height, screenRows);
+        EXPECT_EQ(PenAttribute(screen.terminal.pen), 0x03);
+    }
 }
 
 // The page's own edges, beyond what a screen reaches through its cursor.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "program_runner.h"
+#include "same_screen.h"
 #include "sanitized_build.h"
 
 namespace {
@@ -51,6 +52,85 @@ TEST(ScreenProgram, OptionWritesTheFinishedScreen) {
         EXPECT_EQ(run.status, 0) << c.names;
         EXPECT_EQ(run.console, banner + Header(c.source, c.destination) + "\u2592\u2592\u2592" + completion) << c.names;
         EXPECT_EQ(ReadFile(folder / c.destination), written) << c.names;
+    }
+}
+
+// A SAUCE record for text art of the given width.
+std::string SauceOfWidth(int width) {
+    std::string record = "SAUCE00" + std::string(121, ' ');
+    record.replace(90, 6, std::string("\x00\x00\x00\x00\x01\x01", 6));
+    record[96] = static_cast<char>(width & 0xFF);
+    record[97] = static_cast<char>(width >> 8);
+    record.replace(98, 6, std::string(6, '\0'));
+    return record;
+}
+
+// The cases where a --screen output once drew right for one reader only, or
+// not at all, run through the program: the bytes written, the status and
+// the notes on the console.
+TEST(ScreenProgram, OutputsThatEveryReaderDrawsAlike) {
+    struct RowCase {
+        const char* name;
+        std::string source;
+        std::string output;  // empty: nothing created
+        int status;
+        std::string note;  // a line of the console after the marks, or empty
+    };
+    auto filled = [](int rows) {
+        std::string codes;
+        for (int i = 0; i < rows; ++i) codes += "\x16\x07\r\n";
+        return codes + "\x16\x07";
+    };
+    const std::string row80(80, 'A');
+    // clang-format off
+    const std::vector<RowCase> cases = {
+        {"a run of 26: no count 1A", std::string(26, 'A'), "\x16\x01\x07\x19" "A\x19" "A", 0, ""},
+        {"a printed cell in attribute 1A is kept, and said", "\x1b[2J\x1b[10;30H\x1b[1;32;44mOK\x1b[0m",
+         "\x0c\x16\x08\x0a\x1e\x16\x01\x1aOK\x16\x08\x0a\x20\x16\x01\x07", 0,
+         "Note: 1 code holds a Ctrl-Z (1A); a sender that stops at the first Ctrl-Z cuts the file there."},
+        {"a blue clear is filled, not left to the reader's clear", "\x1b[44m\x1b[2JX\x1b[0m\x1b[K\r\nY",
+         "\x0c\x16\x01\x17X\x16\x01\x07\x19 \x4fY\x16\x01\x17" + filled(23) + "\x16\x08\x02\x02\x16\x01\x07", 0, ""},
+        {"an erase below a cleared screen reaches row 25", "\x1b[44m\x1b[2JX\r\n\x1b[0m\x1b[J",
+         "\x0c\x16\x01\x17X\x16\x07\r\n\x16\x01\x07\x19 \xff\x19 \xff\x19 \xff\x19 \xff\x19 \xff\x19 \xff"
+         "\x19 \xff\x19 \x38\x16\x07\x16\x08\x02\x01", 0, ""},
+        {"row 10,000 is reached", "\x1b[10000;1HX", [] { std::string r; for (int i = 0; i < 9999; ++i) r += "\r\n";
+                                                        return r + "\x16\x01\x07X"; }(), 0, ""},
+        {"a move down past row 10,000 is refused", "A\x1b[10001BX", "", 1, ""},
+        {"a move far past it is refused", "\x1b[20000BX", "", 1, ""},
+        {"ED 3 erases nothing", "ABCDEFGH\r\n12345678\x1b[1;3H\x1b[3JZ",
+         "\x16\x01\x07" "ABZDEFGH\r\n12345678\r\n", 0, ""},
+        {"EL 3 erases nothing", "ABCDEFGH\r\n12345678\x1b[1;3H\x1b[3KZ",
+         "\x16\x01\x07" "ABZDEFGH\r\n12345678\r\n", 0, ""},
+        {"a lone ESC is its glyph", "A\x1bx B", "\x16\x01\x07" "A\x19\x1b\x01x B", 0, ""},
+        {"the cursor brought back onto a full last row", "ABC\x1b[44m\x1b[K",
+         "\x16\x01\x07" "ABC\x16\x01\x17\x19 \x4d\x16\x03\r\x16\x06\x16\x06\x16\x06", 0, ""},
+        {"and to its start", row80 + "\x1b[A", "\x16\x01\x07\x19" "A\x50\x16\x03\r", 0, ""},
+        {"empty rows of a cleared screen skipped by a position", "\x1b[2J\x1b[30;1HX",
+         "\x0c\x16\x08\x19\x01\r\n\r\n\r\n\r\n\r\n\x16\x01\x07X", 0, ""},
+        {"undrawable glyphs are said", "A\x07" "B\x0b" "C", "\x16\x01\x07" "A B C", 0,
+         "Note: 2 cells could not be drawn (glyphs 05, 07-0D) and are written as blanks."},
+        {"a SAUCE width other than 80 is said", "Wide\x1a" + SauceOfWidth(160), "", 0,
+         "Note: the art was made for 160 columns and is drawn at 80."},
+    };
+    // clang-format on
+    for (const RowCase& c : cases) {
+        TemporaryFolder folder;
+        WriteFile(folder / "art.ans", c.source);
+        RunResult run = RunKelvoran({{"-s", "art.ans"}, folder.path});
+        EXPECT_EQ(run.status, c.status) << c.name;
+        bool sauce = c.source.find("SAUCE00") != std::string::npos;
+        std::string output = FileExists(folder / "art.avt") ? ReadFile(folder / "art.avt") : "";
+        if (!sauce) {
+            EXPECT_EQ(output, c.output) << c.name;
+        }
+        EXPECT_EQ(AvoidableCtrlZ(sauce ? output.substr(0, output.find('\x1a')) : output), std::string::npos) << c.name;
+        std::size_t notes = run.console.find("Note: ");
+        if (c.note.empty()) {
+            EXPECT_EQ(notes, std::string::npos) << c.name << ": " << run.console;
+        } else {
+            EXPECT_NE(run.console.find("\r\n" + c.note + "\r\n" + completion), std::string::npos)
+                << c.name << ": " << run.console;
+        }
     }
 }
 

@@ -1,22 +1,12 @@
 #include "frontend/convert_screen.h"
 
+#include <string>
+
 #include "art_source/draw_art.h"
+#include "cli/console_texts.h"
 #include "frontend/conversion_files.h"
 #include "frontend/open_destination.h"
-#include "screen/cell_looks.h"
 #include "writers/avatar_page.h"
-
-namespace {
-
-std::uint64_t UndrawableCells(const Screen& screen) {
-    std::uint64_t count = 0;
-    for (int row = 0; row < UsedRows(screen); ++row)
-        for (int column = 0; column < screenColumns; ++column)
-            if (IsUndrawable(CellAt(screen, row, column).character)) ++count;
-    return count;
-}
-
-}  // namespace
 
 std::optional<RunEnd> DrawSource(ArtSource& source, Screen& screen, Reporter& reporter) {
     if (FileFailure failure = ReadArtRecord(source); Failed(failure)) return RunEnd{0, failure};
@@ -29,15 +19,44 @@ std::optional<RunEnd> DrawSource(ArtSource& source, Screen& screen, Reporter& re
     return std::nullopt;
 }
 
+namespace {
+
+constexpr std::uint8_t characterData = 1;  // SAUCE DataType of text art; TInfo1 is then its width
+
+// One line each, after the marks, for what the output cannot show as the
+// source does.
+void ShowNotes(Console& console, const EncodedPage& page, const SauceRecord& sauce) {
+    std::string notes;
+    if (page.ctrlZCodes > 0)
+        notes += "Note: " + std::to_string(page.ctrlZCodes) + (page.ctrlZCodes == 1 ? " code holds" : " codes hold") +
+                 " a Ctrl-Z (1A); a sender that stops at the first Ctrl-Z cuts the file there.\r\n";
+    if (page.undrawableCells > 0)
+        notes +=
+            "Note: " + std::to_string(page.undrawableCells) +
+            (page.undrawableCells == 1 ? " cell could not be drawn (glyphs 05, 07-0D) and is written as a blank."
+                                       : " cells could not be drawn (glyphs 05, 07-0D) and are written as blanks.") +
+            "\r\n";
+    std::uint16_t width = sauce.fields.tInfo[0];
+    if (sauce.found && sauce.fields.dataType == characterData && width != 0 && width != screenColumns)
+        notes += "Note: the art was made for " + std::to_string(width) + " columns and is drawn at 80.\r\n";
+    if (notes.empty()) return;
+    SetColour(console, lightGrey);
+    WriteText(console, "\r\n" + notes);
+}
+
+}  // namespace
+
 RunEnd WriteScreenFile(ArtSource& source, const Screen& screen, const std::string& destinationName, Reporter& reporter,
                        ConversionNotes& notes) {
     ConversionFiles files{source, reporter.console, {}, {}, {}, notes, reporter.style == MessageStyle::Dos};
     if (std::optional<RunEnd> refused = OpenDestination(files, destinationName, reporter)) return *refused;
-    if (notes.wanted) notes.undrawableCells = UndrawableCells(screen);
-    std::size_t written = EncodePage(screen, ByteSink{&files, DrainToDestination}, MarkSink{&files, MarksOnConsole});
+    EncodedPage page = EncodePage(screen, ByteSink{&files, DrainToDestination}, MarkSink{&files, MarksOnConsole});
+    if (notes.wanted) notes.undrawableCells = page.undrawableCells;
     // The page may end in a code whose last byte is 0x1A, which ends nothing:
     // the record always stands after a 0x1A of its own.
-    files.written = WrittenText{written, 0};
+    files.written = WrittenText{page.bytes, 0};
     FinishConversion(files);
+    if (!Failed(files.failure) && !reporter.console.interrupted && reporter.style == MessageStyle::Dos)
+        ShowNotes(reporter.console, page, source.sauce);
     return {0, files.failure};
 }

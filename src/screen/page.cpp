@@ -115,4 +115,5 @@ void ClearPage(Page& page, std::uint8_t attribute) {
     page.fillsBelow.clear();
     page.fillsAbove.clear();
     ++page.clock;
+    Grow(page, screenRows - 1);
 }

@@ -12,6 +12,8 @@
 
 constexpr int screenColumns = 80;
 constexpr int pageRows = 10000;
+// The rows of the terminal screen that a clear covers.
+constexpr int screenRows = 25;
 
 struct Cell {
     std::uint8_t character = ' ';
@@ -54,5 +56,6 @@ void WriteGlyphs(Page& page, int row, int column, const std::uint8_t* glyphs, in
 void FillRowsBelow(Page& page, int first, std::uint8_t attribute);
 // Blanks rows 0..end-1 in the attribute.
 void FillRowsAbove(Page& page, int end, std::uint8_t attribute);
-// Forgets every cell, leaving blanks in the attribute.
+// Forgets every cell, leaving blanks in the attribute; the page then holds
+// the cleared screen's rows, so that later erases reach them.
 void ClearPage(Page& page, std::uint8_t attribute);

@@ -8,9 +8,16 @@
 
 namespace {
 
-// Longer parameter texts draw nothing different: a hostile sequence must not
-// grow without end.
-constexpr std::size_t maxSequence = 1024;
+// A hostile sequence must not grow without end: fields past this many are
+// read into one spare field that is dropped when the sequence ends. Digits
+// grow nothing, so a number of any length is read whole.
+constexpr std::size_t maxFields = 1024;
+// Numbers saturate here: past every page and screen limit, and still safe to
+// add to a row or column.
+constexpr int numberCeiling = 1'000'000'000;
+
+// What an ESC that starts no sequence draws: its own glyph.
+constexpr std::string_view escapeGlyph = "\x1b";
 
 using ByteSet = std::array<bool, 256>;
 
@@ -56,7 +63,7 @@ void StartSequence(Parser& parser) {
     parser.sequence.leader = 0;
     parser.sequence.intermediate = 0;
     parser.sequence.parameters.assign(1, -1);
-    parser.collected = 0;
+    parser.collected = false;
     parser.state = ParserState::ControlSequence;
 }
 
@@ -66,20 +73,21 @@ void StartSequence(Parser& parser) {
 bool CollectParameters(Parser& parser, std::string_view bytes, std::size_t& at) {
     ControlSequence& sequence = parser.sequence;
     int value = sequence.parameters.back();
-    std::size_t collected = parser.collected;
+    bool collected = parser.collected;
     for (; at < bytes.size(); ++at) {
         auto byte = static_cast<std::uint8_t>(bytes[at]);
         if (byte < 0x20 || byte > 0x3F) break;
         if (byte <= 0x2F && sequence.intermediate == 0) sequence.intermediate = byte;
-        if (collected == maxSequence) continue;
-        if (collected == 0 && byte >= 0x3C) sequence.leader = byte;
-        ++collected;
+        if (!collected && byte >= 0x3C) sequence.leader = byte;
+        collected = true;
         if (byte == ';') {
+            if (sequence.parameters.size() > maxFields) continue;  // into the spare field
             sequence.parameters.back() = value;
             sequence.parameters.push_back(-1);
             value = -1;
         } else if (IsDigit(static_cast<char>(byte))) {
-            value = std::min(9999, std::max(value, 0) * 10 + (byte - '0'));
+            int base = std::max(value, 0);
+            value = base >= numberCeiling / 10 ? numberCeiling : base * 10 + (byte - '0');
         }
     }
     sequence.parameters.back() = value;
@@ -150,9 +158,13 @@ bool Step(Parser& parser, const Reading& reading, std::string_view bytes, std::s
     switch (parser.state) {
         case ParserState::Ground: return Ground(parser, reading, bytes, at, event);
         case ParserState::Escape:
-            // A lone ESC draws nothing; the byte after it is taken as it is.
+            // An ESC that starts no sequence is drawn as its glyph, as the PC
+            // console does; the byte after it is read afresh.
             parser.state = ParserState::Ground;
-            if (byte != '[') return Ground(parser, reading, bytes, at, event);
+            if (byte != '[') {
+                event.glyphs = escapeGlyph;
+                return Emit(event, EventKind::Glyphs);
+            }
             ++at;
             StartSequence(parser);
             return false;
@@ -163,6 +175,7 @@ bool Step(Parser& parser, const Reading& reading, std::string_view bytes, std::s
             if (byte >= 0x40 && byte <= 0x7E) {
                 ++at;
                 parser.sequence.final = byte;
+                if (parser.sequence.parameters.size() > maxFields) parser.sequence.parameters.pop_back();
                 ++parser.sequences;
                 if (reading.escapes == EscapeReading::QodemFallback && reading.dialect == ScreenMode::Avatar)
                     parser.fallback = parser.fallback || !IsColourSequence(parser.sequence);

@@ -36,7 +36,7 @@ struct ControlSequence {
 struct Parser {
     ParserState state = ParserState::Ground;
     ControlSequence sequence;
-    std::size_t collected = 0;    // parameter and intermediate bytes of the sequence so far
+    bool collected = false;       // a parameter or intermediate byte of the sequence was read
     std::uint8_t pending = 0;     // the repeat character, or the AVATAR row
     bool fallback = false;        // QodemFallback: a sequence was handed on, no printable byte since
     std::uint64_t sequences = 0;  // escape sequences read so far

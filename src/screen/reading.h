@@ -24,8 +24,16 @@ enum class EscapeReading {
     QodemFallback,
 };
 
+// The colour an AVATAR/0 clear (0C) leaves the screen in; readers differ.
+enum class AvatarClear {
+    InForce,  // the attribute in force, as an ANSI clear does
+    Cyan,     // attribute 03, as the AVATAR/0 definition says
+    Grey,     // attribute 07, the console's own
+};
+
 struct Reading {
     ScreenMode dialect = ScreenMode::Ansi;
     LineWrap wrap = LineWrap::Immediate;
     EscapeReading escapes = EscapeReading::Understood;
+    AvatarClear avatarClear = AvatarClear::InForce;
 };

@@ -64,9 +64,18 @@ void DrawGlyphs(Terminal& t, std::uint8_t character, int count) {
     }
 }
 
-void ClearScreen(Terminal& t) {
-    ClearPage(t.page, PenAttribute(t.state.pen));
+void ClearScreen(Terminal& t, std::uint8_t attribute) {
+    ClearPage(t.page, attribute);
     MoveTo(t, 0, 0);
+}
+
+std::uint8_t AvatarClearAttribute(const Terminal& t) {
+    switch (t.reading.avatarClear) {
+        case AvatarClear::Cyan: return 0x03;
+        case AvatarClear::Grey: return defaultAttribute;
+        case AvatarClear::InForce: break;
+    }
+    return PenAttribute(t.state.pen);
 }
 
 void EraseCells(Terminal& t, int row, int from, int to) {
@@ -111,27 +120,30 @@ void SelectGraphicRendition(Terminal& t, const std::vector<int>& values) {
     }
 }
 
+// Selectors other than 0, 1 and 2 (3 included) erase nothing, as on the PC
+// console.
 void EraseInDisplay(Terminal& t, int how) {
-    if (how == 2) return ClearScreen(t);
     const TerminalState& s = t.state;
     std::uint8_t attribute = PenAttribute(s.pen);
-    if (how == 1) {
-        EraseCells(t, s.cursorRow, 0, s.cursorColumn + 1);
-        FillRowsAbove(t.page, s.cursorRow, attribute);
-    } else {
+    if (how == 0) {
         EraseCells(t, s.cursorRow, s.cursorColumn, screenColumns);
         FillRowsBelow(t.page, s.cursorRow + 1, attribute);
+    } else if (how == 1) {
+        EraseCells(t, s.cursorRow, 0, s.cursorColumn + 1);
+        FillRowsAbove(t.page, s.cursorRow, attribute);
+    } else if (how == 2) {
+        ClearScreen(t, attribute);
     }
 }
 
 void EraseInLine(Terminal& t, int how) {
     const TerminalState& s = t.state;
-    if (how == 1)
+    if (how == 0)
+        EraseCells(t, s.cursorRow, s.cursorColumn, screenColumns);
+    else if (how == 1)
         EraseCells(t, s.cursorRow, 0, s.cursorColumn + 1);
     else if (how == 2)
         EraseCells(t, s.cursorRow, 0, screenColumns);
-    else
-        EraseCells(t, s.cursorRow, s.cursorColumn, screenColumns);
 }
 
 // A sequence is known by its leader, intermediate and final byte together.
@@ -212,10 +224,10 @@ void ApplyEvent(TerminalState& state, Page& page, const Reading& reading, const 
         case EventKind::Backspace: MoveTo(t, state.cursorRow, state.cursorColumn - 1); break;
         case EventKind::Sequence: Sequence(t, sequence); break;
         case EventKind::AvatarClear:  // clear screen, home, attribute 3
-            ClearScreen(t);
+            ClearScreen(t, AvatarClearAttribute(t));
             SetAttribute(t, 0x03);
             break;
-        case EventKind::FormFeed: ClearScreen(t); break;
+        case EventKind::FormFeed: ClearScreen(t, PenAttribute(t.state.pen)); break;
         case EventKind::AvatarCommand: AvatarCommand(t, event.first); break;
         case EventKind::AvatarAttribute: SetAttribute(t, event.first); break;
         case EventKind::AvatarPosition: MoveTo(t, event.first - 1, event.second - 1); break;

@@ -54,6 +54,8 @@ struct Writer {
     int attribute = unknownAttribute;  // the reader's attribute, once a sequence has set it
     Cell run{};                        // the cells handed on last, written once the next step shows
     int runLength = 0;
+    int clearLook = unknownAttribute;  // what the reader's clear left, once the page cleared
+    int lineEnds = 0;                  // line ends not yet written: a position may make them needless
 };
 
 void Flush(Writer& writer) {
@@ -109,14 +111,25 @@ void WriteRun(Writer& writer, int next) {
     writer.runLength = 0;
 }
 
+void WriteLineEnds(Writer& writer) {
+    for (; writer.lineEnds > 0; --writer.lineEnds) PutText(writer, "\r\n");
+}
+
+// An empty row of a cleared page costs a line end that only a later cell
+// needs: line ends wait until something is written after them.
 void Spell(void* context, const Step& step) {
     Writer& writer = *static_cast<Writer*>(context);
+    bool quiet = step.kind == StepKind::Position || step.kind == StepKind::LineEnd ||
+                 (step.kind == StepKind::Fill && (step.cell.attribute & lookBits) == writer.clearLook);
+    // A line end writes out the run before it: none is held while line ends wait.
+    if (!quiet) WriteLineEnds(writer);
     switch (step.kind) {
         case StepKind::Clear:
             // An ANSI reader clears in the attribute in force and keeps it;
             // not every one homes the cursor after the clear.
             PutAttribute(writer, step.attribute);
             PutText(writer, "\x1b[2J\x1b[H");
+            writer.clearLook = step.attribute & lookBits;
             break;
         case StepKind::Cells:
             WriteRun(writer, IsBlankLook(step.cell) ? unknownAttribute : step.cell.attribute);
@@ -125,7 +138,7 @@ void Spell(void* context, const Step& step) {
             break;
         case StepKind::LineEnd:
             WriteRun(writer, unknownAttribute);
-            PutText(writer, "\r\n");
+            ++writer.lineEnds;
             break;
         case StepKind::Return:
             WriteRun(writer, unknownAttribute);
@@ -137,7 +150,24 @@ void Spell(void* context, const Step& step) {
             break;
         case StepKind::Position:
             WriteRun(writer, unknownAttribute);
+            writer.lineEnds = 0;
             PutText(writer, "\x1b[" + std::to_string(step.row + 1) + ";" + std::to_string(step.column + 1) + "H");
+            break;
+        case StepKind::Fill:
+            // An ANSI reader clears in the attribute in force: where the rest
+            // of the row looks like the clear, it shows already.
+            WriteRun(writer, unknownAttribute);
+            if ((step.cell.attribute & lookBits) == writer.clearLook) break;
+            PutAttribute(writer, step.cell.attribute);
+            PutText(writer, "\x1b[K");
+            break;
+        case StepKind::Up:
+            WriteRun(writer, unknownAttribute);
+            PutText(writer, "\x1b[A");
+            break;
+        case StepKind::Right:
+            WriteRun(writer, unknownAttribute);
+            PutText(writer, step.count == 1 ? std::string("\x1b[C") : "\x1b[" + std::to_string(step.count) + "C");
             break;
     }
 }
@@ -152,6 +182,7 @@ std::size_t WriteAnsiPage(const Screen& screen, const ByteSink& sink) {
     Writer writer{sink, {}};
     WalkForReader(screen, SeenInAnsi, StepSink{&writer, Spell});
     WriteRun(writer, unknownAttribute);
+    WriteLineEnds(writer);
     Flush(writer);
     return writer.total;
 }

@@ -29,7 +29,7 @@ struct Encoder {
     std::array<std::uint8_t, 65536> buffer;
     std::size_t used = 0;
     std::size_t marks = 0;
-    std::size_t total = 0;
+    EncodedPage counts;
     int attribute = unknownAttribute;  // the reader's attribute, once a code has set it
     Cell run{};                        // the cells handed on last, written once the next step shows
     int runLength = 0;
@@ -45,35 +45,56 @@ void Flush(Encoder& encoder) {
 void Put(Encoder& encoder, std::uint8_t byte) {
     if (encoder.used == encoder.buffer.size()) Flush(encoder);
     encoder.buffer[encoder.used++] = byte;
-    ++encoder.total;
+    ++encoder.counts.bytes;
+}
+
+// A code's operand; a 1A in it is counted.
+void PutOperand(Encoder& encoder, std::uint8_t byte) {
+    if (byte == endOfText) ++encoder.counts.ctrlZCodes;
+    Put(encoder, byte);
+}
+
+void PutCommand(Encoder& encoder, std::uint8_t command) {
+    Put(encoder, avatarCommand);
+    Put(encoder, command);
 }
 
 void PutAttribute(Encoder& encoder, std::uint8_t attribute) {
     if (encoder.attribute == attribute) return;
-    Put(encoder, avatarCommand);
-    Put(encoder, avatarSetAttribute);
-    Put(encoder, attribute);
+    PutCommand(encoder, avatarSetAttribute);
+    PutOperand(encoder, attribute);
     ++encoder.marks;
     encoder.attribute = attribute;
 }
 
 void PutRepeat(Encoder& encoder, std::uint8_t glyph, int count) {
     Put(encoder, avatarRepeat);
-    Put(encoder, glyph);
-    Put(encoder, static_cast<std::uint8_t>(count));
+    PutOperand(encoder, glyph);
+    PutOperand(encoder, static_cast<std::uint8_t>(count));
     ++encoder.marks;
 }
 
 // A blank keeps the reader's attribute when its background and blink bit
 // fit; otherwise it takes the next cell's attribute when that fits too, so
-// that one code serves both.
+// that one code serves both. Else any attribute with its look serves, but
+// never 1A (a Ctrl-Z a printed cell does not need).
 std::uint8_t BlankAttribute(const Encoder& encoder, const Cell& blank, int next) {
     int look = blank.attribute & lookBits;
     if (encoder.attribute != unknownAttribute && (encoder.attribute & lookBits) == look)
         return static_cast<std::uint8_t>(encoder.attribute);
     if (next != unknownAttribute && (next & lookBits) == look) return static_cast<std::uint8_t>(next);
     int foreground = encoder.attribute == unknownAttribute ? defaultAttribute : encoder.attribute & 0x0F;
+    if ((look | foreground) == endOfText) foreground = defaultAttribute;
     return static_cast<std::uint8_t>(look | foreground);
+}
+
+// The length of the next repeat code of a run of `count` cells: at most
+// longestRun, and never 26, whose count byte would be a Ctrl-Z (the rest is
+// then one cell longer, or one cell written on its own).
+int StretchLength(int count) {
+    if (count == endOfText) return endOfText - 1;
+    if (count > longestRun && count - longestRun == endOfText) return longestRun - 1;
+    return std::min(count, longestRun);
 }
 
 // Up to longestRun equal cells; next is the attribute the reader needs after them, when known.
@@ -94,17 +115,33 @@ void WriteStretch(Encoder& encoder, const Cell& cell, int count, int next) {
 
 void WriteRun(Encoder& encoder, int next) {
     int count = encoder.runLength;
-    if (count == 0) return;
-    for (; count > longestRun; count -= longestRun) WriteStretch(encoder, encoder.run, longestRun, unknownAttribute);
-    WriteStretch(encoder, encoder.run, count, next);
+    while (count > 0) {
+        int stretch = StretchLength(count);
+        count -= stretch;
+        WriteStretch(encoder, encoder.run, stretch, count == 0 ? next : unknownAttribute);
+    }
     encoder.runLength = 0;
+}
+
+// A position code never names row or column 26, a Ctrl-Z: column 26 is
+// reached by writing the cell left of it again from column 25.
+void WritePosition(Encoder& encoder, const Step& step) {
+    bool around = step.column + 1 == endOfText;
+    int column = around ? step.column - 1 : step.column;
+    PutCommand(encoder, avatarPosition);
+    PutOperand(encoder, static_cast<std::uint8_t>(step.row + 1));
+    PutOperand(encoder, static_cast<std::uint8_t>(column + 1));
+    if (!around) return;
+    encoder.run = step.cell;
+    encoder.runLength = 1;
+    WriteRun(encoder, unknownAttribute);
 }
 
 void Spell(void* context, const Step& step) {
     Encoder& encoder = *static_cast<Encoder*>(context);
     switch (step.kind) {
         case StepKind::Clear:
-            if ((step.attribute & lookBits) != 0) PutAttribute(encoder, step.attribute);
+            // The walk fills every row a reader's clear may leave in another colour.
             Put(encoder, avatarClear);
             encoder.attribute = unknownAttribute;  // an AVATAR/0 clear sets its own
             break;
@@ -126,22 +163,41 @@ void Spell(void* context, const Step& step) {
             WriteRun(encoder, step.attribute);
             PutAttribute(encoder, step.attribute);
             break;
+        case StepKind::Fill:
+            WriteRun(encoder, unknownAttribute);
+            PutAttribute(encoder, BlankAttribute(encoder, step.cell, unknownAttribute));
+            PutCommand(encoder, avatarClearToEndOfLine);
+            break;
         case StepKind::Position:
             WriteRun(encoder, unknownAttribute);
-            Put(encoder, avatarCommand);
-            Put(encoder, avatarPosition);
-            Put(encoder, static_cast<std::uint8_t>(step.row + 1));
-            Put(encoder, static_cast<std::uint8_t>(step.column + 1));
+            WritePosition(encoder, step);
+            break;
+        case StepKind::Up:
+            WriteRun(encoder, unknownAttribute);
+            PutCommand(encoder, avatarUp);
+            break;
+        case StepKind::Right:
+            WriteRun(encoder, unknownAttribute);
+            for (int i = 0; i < step.count; ++i) PutCommand(encoder, avatarRight);
             break;
     }
 }
 
+// Cells whose glyph no code draws, on the rows the page holds.
+std::size_t UndrawableCells(const Page& page) {
+    std::size_t count = 0;
+    for (int row = 0; row < page.height; ++row)
+        for (const Cell& cell : PageRow(page, row)) count += IsUndrawable(cell.character) ? 1u : 0u;
+    return count;
+}
+
 }  // namespace
 
-std::size_t EncodePage(const Screen& screen, const ByteSink& sink, const MarkSink& marks) {
-    Encoder encoder{sink, marks, {}};
+EncodedPage EncodePage(const Screen& screen, const ByteSink& sink, const MarkSink& marks) {
+    Encoder encoder{sink, marks, {}, 0, 0, {}};
     WalkForReader(screen, SeenInAvatar, StepSink{&encoder, Spell});
     WriteRun(encoder, unknownAttribute);
     Flush(encoder);
-    return encoder.total;
+    encoder.counts.undrawableCells = UndrawableCells(screen.page);
+    return encoder.counts;
 }

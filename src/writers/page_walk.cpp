@@ -2,17 +2,24 @@
 
 #include <algorithm>
 
+#include "screen/cell_looks.h"
+
 namespace {
 
-constexpr int screenRows = 25;
+// Bytes of a position code (16 08 row column), of a line end (CR LF), and
+// the most that a run of blanks costs (a repeat code).
+constexpr int positionCost = 4;
+constexpr int lineEndCost = 2;
+constexpr int blankRunCost = 3;
 
 struct Walker {
     const StepSink& sink;
     CellLook look;
     Cell run{};  // cells seen but not yet handed on
     int runLength = 0;
+    bool atRowStart = true;     // nothing written on the reader's row yet: no line end needed
     bool previousFull = false;  // the row written last filled all 80 columns
-    bool first = true;          // no row written yet
+    int lastLength = 0;         // cells written on the row written last
 };
 
 void Emit(Walker& walker, const Step& step) { walker.sink.step(walker.sink.context, step); }
@@ -23,9 +30,9 @@ void EndRun(Walker& walker) {
     walker.runLength = 0;
 }
 
-void EmitMove(Walker& walker, StepKind kind) {
+void EmitMove(Walker& walker, StepKind kind, int count = 0) {
     EndRun(walker);
-    Emit(walker, Step{kind});
+    Emit(walker, Step{kind, {}, count});
 }
 
 void WriteCells(Walker& walker, const ScreenRow& row, int from, int to) {
@@ -37,15 +44,30 @@ void WriteCells(Walker& walker, const ScreenRow& row, int from, int to) {
     }
 }
 
+// How a row is written: its cells from `from` up to `length`, then, when
+// `fill` is set and the row is not full, the rest filled in that blank's
+// look.
+struct RowPlan {
+    int length;
+    bool fill;
+    Cell fillLook;
+    int from = 0;  // the cells before it show already: the reader was placed there
+};
+
 // After a full row the reader's cursor stands either on the next row (the PC
 // console) or still in the last column (VT100 style): no line end then, and
 // a printed cell first, puts both on the next row alike.
-void WriteRow(Walker& walker, const ScreenRow& row, int length) {
-    if (!walker.first && !walker.previousFull) EmitMove(walker, StepKind::LineEnd);
-    if (walker.previousFull) length = std::max(length, 1);
-    WriteCells(walker, row, 0, length);
-    walker.previousFull = length == screenColumns;
-    walker.first = false;
+void WriteRow(Walker& walker, const ScreenRow& row, RowPlan plan) {
+    if (!walker.atRowStart && !walker.previousFull) EmitMove(walker, StepKind::LineEnd);
+    if (walker.previousFull) plan.length = std::max(plan.length, 1);
+    WriteCells(walker, row, plan.from, plan.length);
+    if (plan.fill && plan.length < screenColumns) {
+        EndRun(walker);
+        Emit(walker, Step{StepKind::Fill, plan.fillLook});
+    }
+    walker.previousFull = plan.length == screenColumns;
+    walker.lastLength = plan.length;
+    walker.atRowStart = false;
 }
 
 void EmitAttribute(Walker& walker, std::uint8_t attribute) {
@@ -53,22 +75,87 @@ void EmitAttribute(Walker& walker, std::uint8_t attribute) {
     Emit(walker, Step{StepKind::Attribute, {}, 0, 0, 0, attribute});
 }
 
+void EmitPosition(Walker& walker, const Page& page, int row, int column) {
+    EndRun(walker);
+    Cell before = column > 0 ? walker.look(PageCell(page, row, column - 1)) : Cell{};
+    Emit(walker, Step{StepKind::Position, before, 0, row, column});
+}
+
+// How the page is written for the reader.
+struct ReaderPage {
+    Cell untouched;   // what the reader's screen shows where nothing is written
+    bool painted;     // the clear's colour does not look black: every row is filled in it
+    bool fitsScreen;  // cleared, and every row written lies on the 25-row screen
+    int rows;         // rows written
+};
+
+RowPlan PlanRow(const Walker& walker, const ReaderPage& reader, const ScreenRow& cells, int row) {
+    CellLook look = walker.look;
+    RowPlan plan{ShownLength(cells, look, reader.untouched), reader.painted, look(reader.untouched)};
+    Cell last = look(cells[screenColumns - 1]);
+    if (reader.fitsScreen && row == screenRows - 1 && plan.length == screenColumns && IsBlank(last.character)) {
+        while (plan.length > 0 && look(cells[static_cast<std::size_t>(plan.length - 1)]) == last) --plan.length;
+        plan.fill = true;
+        plan.fillLook = last;
+    }
+    return plan;
+}
+
+// Cells at the start of a row that look like the reader's screen there.
+int LeadingUntouched(const Walker& walker, const ScreenRow& cells, Cell untouched, int length) {
+    Cell background = walker.look(untouched);
+    int leading = 0;
+    while (leading < length && walker.look(cells[static_cast<std::size_t>(leading)]) == background) ++leading;
+    return leading;
+}
+
+// Where the cells of a row start being written, and the first row before it
+// still to be written as an empty row.
+struct Passage {
+    int emptyFrom;
+    int column;
+};
+
+// On a cleared screen, empty rows first..target-1 and the `leading` cells of
+// the target row that show already are passed over with a position code
+// where the line ends and blanks over them cost more. A position is sure
+// only on the screen's 25 rows before anything scrolls: a target below them
+// is reached from row 25 with line ends.
+Passage PassOver(Walker& walker, const Page& page, int first, int target, int leading) {
+    int empty = target - first;
+    int lineEnds = walker.atRowStart ? empty : empty + 1;
+    // After a full row the next row starts with a printed cell, not a line end.
+    int cost = walker.previousFull ? (empty == 0 ? 0 : 1 + lineEndCost * empty) : lineEndCost * lineEnds;
+    int landing = std::min(target, screenRows - 1);
+    int column = landing == target ? leading : 0;
+    cost += std::min(column, blankRunCost);
+    // Column 26 is reached from column 25 by writing one cell again.
+    int position = positionCost + (column == 25 ? 1 : 0) + lineEndCost * (target - landing);
+    if (first > landing || cost <= position) return {first, 0};
+    EmitPosition(walker, page, landing, column);
+    walker.atRowStart = true;
+    walker.previousFull = false;
+    return {landing, column};
+}
+
 // The cursor follows the drawing to its row on or below the last one.
-void FollowCursor(Walker& walker, const Page& page, int rows, int lastLength, int cursorRow, int cursorColumn) {
+void FollowCursor(Walker& walker, const Page& page, const ReaderPage& reader, int cursorRow, int cursorColumn) {
     ScreenRow cells = PageRow(page, cursorRow);
+    int rows = reader.rows;
     if (cursorRow == rows - 1) {
-        if (cursorColumn < lastLength) {
+        if (cursorColumn < walker.lastLength) {
             EmitMove(walker, StepKind::Return);
             WriteCells(walker, cells, 0, cursorColumn);
         } else {
-            WriteCells(walker, cells, lastLength, cursorColumn);
+            WriteCells(walker, cells, walker.lastLength, cursorColumn);
         }
         return;
     }
+    Cell fillLook = walker.look(reader.untouched);
     ScreenRow empty = PageRow(page, pageRows);
-    for (int row = rows; row < cursorRow; ++row) WriteRow(walker, empty, 0);
-    bool previousFull = walker.previousFull && !walker.first;
-    WriteRow(walker, cells, cursorColumn);
+    for (int row = rows; row < cursorRow; ++row) WriteRow(walker, empty, {0, reader.painted, fillLook});
+    bool previousFull = walker.previousFull;
+    WriteRow(walker, cells, {cursorColumn, reader.painted, fillLook});
     if (previousFull && cursorColumn == 0) EmitMove(walker, StepKind::Return);  // back over the printed cell
 }
 
@@ -90,31 +177,55 @@ void WalkForReader(const Screen& screen, CellLook look, const StepSink& sink) {
     const int cursorColumn = screen.terminal.cursorColumn;
     const std::uint8_t attribute = PenAttribute(screen.terminal.pen);
     Walker walker{sink, look};
-    // Like an ANSI terminal, the reader clears in the attribute in force;
-    // where nothing is written it then looks as the source's clear left it.
+    // Readers clear in different colours (the attribute in force, 03, 07),
+    // but all of them look black without blink: a clear in any other colour
+    // is painted row by row.
     if (page.cleared) Emit(walker, Step{StepKind::Clear, {}, 0, 0, 0, page.clearAttribute});
-    Cell untouched{' ', page.cleared ? page.clearAttribute : Cell{}.attribute};
+    ReaderPage reader{Cell{' ', page.cleared ? page.clearAttribute : Cell{}.attribute}, false, false, 0};
+    reader.painted = page.cleared && look(reader.untouched) != look(Cell{});
+    int shown = ShownRows(page, look, reader.untouched);
+    // A cleared page holds at least the screen's 25 rows; every row it holds is
+    // filled, down to the lowest the art reached.
+    reader.rows = reader.painted ? std::max(shown, page.height) : shown;
+    reader.fitsScreen = page.cleared && reader.rows <= screenRows;
+    bool positioned = reader.fitsScreen && cursorRow < screenRows;
 
-    int rows = ShownRows(page, look, untouched);
-    int lastLength = rows > 0 ? ShownLength(PageRow(page, rows - 1), look, untouched) : 0;
-    bool positioned = page.cleared && rows <= screenRows && cursorRow < screenRows;
-    // Without a cleared screen no code moves up: the cursor can follow only
-    // to the last row or below, and not back onto a full last row.
-    bool cursorFollows =
-        !positioned && cursorRow >= rows - 1 && !(cursorRow == rows - 1 && lastLength == screenColumns);
-
-    for (int row = 0; row < rows; ++row) {
+    int emptyRows = 0;  // empty rows passed over, not yet written
+    for (int row = 0; row < reader.rows; ++row) {
         ScreenRow cells = PageRow(page, row);
-        WriteRow(walker, cells, ShownLength(cells, look, untouched));
+        RowPlan plan = PlanRow(walker, reader, cells, row);
+        if (page.cleared && !plan.fill && plan.length == 0) {
+            ++emptyRows;
+            continue;
+        }
+        if (page.cleared && !reader.painted) {
+            int leading = LeadingUntouched(walker, cells, reader.untouched, plan.length);
+            Passage passage = PassOver(walker, page, row - emptyRows, row, leading);
+            ScreenRow empty = PageRow(page, pageRows);
+            for (int skipped = passage.emptyFrom; skipped < row; ++skipped) WriteRow(walker, empty, {0, false, {}});
+            plan.from = passage.column;
+        }
+        emptyRows = 0;
+        WriteRow(walker, cells, plan);
     }
     if (positioned) {
+        EmitPosition(walker, page, cursorRow, cursorColumn);
         EmitAttribute(walker, attribute);
-        Emit(walker, Step{StepKind::Position, {}, 0, cursorRow, cursorColumn});
         return;
     }
-    if (cursorFollows)
-        FollowCursor(walker, page, rows, lastLength, cursorRow, cursorColumn);
-    else if (rows > 0 && !walker.previousFull)
+    bool onFullLastRow = reader.rows > 0 && cursorRow == reader.rows - 1 && walker.lastLength == screenColumns;
+    if (onFullLastRow) {
+        // A reader that moves on after column 80 stands on the next row, one
+        // that waits still in column 80: up and back to the start bring the
+        // first to the column on the row, the second to it one row higher.
+        EmitMove(walker, StepKind::Up);
+        EmitMove(walker, StepKind::Return);
+        if (cursorColumn > 0) EmitMove(walker, StepKind::Right, cursorColumn);
+    } else if (cursorRow >= reader.rows - 1 && cursorRow < pageRows) {
+        // Below the page's last row, cells written to follow it would go past the page.
+        FollowCursor(walker, page, reader, cursorRow, cursorColumn);
+    } else if (reader.rows > 0 && !walker.previousFull) {
         EmitMove(walker, StepKind::LineEnd);
+    }
     EmitAttribute(walker, attribute);
 }

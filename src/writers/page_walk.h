@@ -12,12 +12,15 @@
 // the steps in its own codes.
 
 enum class StepKind {
-    Clear,      // the reader's screen is cleared in `attribute`
+    Clear,      // the reader's screen is cleared, in a colour that differs from reader to reader
     Cells,      // `count` cells looking like `cell`, from the cursor on
+    Fill,       // the rest of the row looks like the blank `cell`; the cursor stays
     LineEnd,    // to the start of the next row
     Return,     // back to the start of the row
     Attribute,  // `attribute` is in force from here on: the source's, at the end
-    Position,   // the cursor to `row`, `column`
+    Position,   // the cursor to `row`, `column`; `cell` is the cell left of it, as it looks
+    Up,         // the cursor one row up, same column
+    Right,      // the cursor `count` columns right
 };
 
 struct Step {
@@ -39,8 +42,16 @@ struct StepSink {
 void WalkRows(const Page& page, CellLook look, Cell untouched, const StepSink& sink);
 
 // The screen for a reader that draws it and then stands where the source
-// left it: a clear first when the source cleared, no line end after a full
-// row (the next row then starts with a printed cell, so that readers that
-// wrap at once and those that wait draw alike), the attribute in force at the
-// end, and the cursor where the codes can bring it without moving up.
+// left it: a clear first when the source cleared, and then every row of the
+// cleared screen filled in the clear's colour unless it looks black, since
+// readers clear in different colours; no line end after a full row (the next
+// row then starts with a printed cell, so that readers that wrap at once and
+// those that wait draw alike); on a cleared screen, empty rows on its first
+// 25 skipped by a position where that is shorter, and, when it fits 25 rows,
+// the blank cell at row 25, column 80 filled, not written (writing it scrolls
+// a 25-row reader); the attribute in force at the end; and the cursor where
+// the source left it when the codes can bring it there: placed on a cleared
+// screen that fits 25 rows, followed down to the last row or below (but not
+// past the page), or brought back up onto a full last row (a reader that
+// waits at column 80 then ends one row higher, in the same column).
 void WalkForReader(const Screen& screen, CellLook look, const StepSink& sink);
