@@ -88,6 +88,8 @@ TEST(ScreenModel, ColourSequencesSetThePen) {
          {{0, 0, "A", 0xCB}, {0, 1, "B", 0xC3}, {0, 2, "C", 0x43}}, 0, 3, 0x43},
         {"defaults 39 and 49", "\x1b[1;32;44mA\x1b[39mB\x1b[49mC",
          {{0, 0, "A", 0x1A}, {0, 1, "B", 0x1F}, {0, 2, "C", 0x0F}}, 0, 3, 0x0F},
+        {"values beside the colour ranges (38, 48, 29, 50) change nothing", "\x1b[33;44mA\x1b[38;48mB\x1b[29;50mC",
+         {{0, 0, "AB", 0x16}, {0, 2, "C", 0x16}}, 0, 3, 0x16},
         {"a reset turns blink, bold and colours off", "\x1b[5;1;33;45mA\x1b[0mB\x1b[5;0;31mC",
          {{0, 0, "A", 0xDE}, {0, 1, "B", 0x07}, {0, 2, "C", 0x04}}, 0, 3, 0x04},
         {"an empty sequence and an empty field reset", "\x1b[1;31mA\x1b[mB\x1b[1;31m\x1b[;32mC",
@@ -119,6 +121,8 @@ TEST(ScreenModel, CursorSequencesMoveAndClamp) {
          {{2, 3, "C", 0x04}, {2, 4, "B", 0x07}}, 2, 4, 0x04},
         {"CR, LF, BS, BS at the first column", "AB\bC\r\nD\b\bE\nF",
          {{0, 0, "AC", 0x07}, {1, 0, "E", 0x07}, {2, 1, "F", 0x07}}, 2, 2, 0x07},
+        {"a backspace after a sequence only steps back", "\x1b[5CA\bB\x1b[2;3H\bC",
+         {{0, 5, "B", 0x07}, {1, 1, "C", 0x07}}, 1, 2, 0x07},
         {"a glyph in the last column wraps", "\x1b[1;79HABC",
          {{0, 78, "AB", 0x07}, {1, 0, "C", 0x07}}, 1, 1, 0x07},
     });
