@@ -1,0 +1,158 @@
+// Draws arbitrary bytes on the screen model as ANSI art and checks what must
+// hold for every input: the model agrees with a plain second reading of the
+// art; a page within the limit, encoded as --screen encodes it, keeps to the
+// encoder's codes and draws back as the same page under both line wraps,
+// with the attribute in force and, where the codes can bring it there, the
+// cursor; and no stage grows past its bound.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "encoding_rules.h"
+#include "plain_terminal.h"
+#include "screen/page_encoder.h"
+#include "screen/screen.h"
+
+namespace {
+
+// Per cell at most an attribute code and a repeat code; per row a line end,
+// a clear to its end and an attribute code; then the codes that bring the
+// cursor back along a row.
+constexpr std::size_t bytesPerCell = 7;
+constexpr std::size_t bytesAtMost = 1024;
+
+void Check(bool holds, const char* property) {
+    if (holds) return;
+    std::fprintf(stderr, "screen_fuzzer: %s\n", property);
+    std::abort();
+}
+
+bool IsBlank(std::uint8_t glyph) { return glyph == ' ' || glyph == 0x00 || glyph == 0xFF; }
+
+// No AVATAR/0 code draws these glyphs: the encoder writes them as blanks.
+bool IsUndrawable(std::uint8_t glyph) { return glyph == 0x05 || (glyph >= 0x07 && glyph <= 0x0D); }
+
+// What a reader sees of a cell: a blank shows its background and blink alone.
+Cell Look(Cell cell) {
+    if (IsBlank(cell.character)) return Cell{' ', static_cast<std::uint8_t>(cell.attribute & 0xF0)};
+    return cell;
+}
+
+Cell LookAfterEncoding(Cell cell) {
+    if (IsUndrawable(cell.character)) return Cell{' ', static_cast<std::uint8_t>(cell.attribute & 0xF0)};
+    return Look(cell);
+}
+
+void CheckBounds(const Page& page) {
+    Check(page.height <= pageRows && page.rows.size() <= static_cast<std::size_t>(pageRows),
+          "a page holds at most 10,000 rows");
+    Check(page.cursorRow >= 0 && page.cursorRow <= pageRows && page.cursorColumn >= 0 &&
+              page.cursorColumn < screenColumns,
+          "the cursor stays on the page or one row past it");
+}
+
+void CheckAgainstPlainReading(const Screen& screen, const PlainTerminal& plain) {
+    const Page& page = screen.page;
+    Check(page.droppedBelow == plain.droppedBelow, "art is refused exactly when it reaches past row 10,000");
+    if (plain.droppedBelow) return;
+    Check(page.cursorRow == plain.row && page.cursorColumn == plain.column, "the cursor as the plain reading has it");
+    Check(PenAttribute(screen.pen) == PlainAttribute(plain), "the attribute in force as the plain reading has it");
+    if (!plain.gridKept) return;
+    int rows = std::max(page.height, plain.height);
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < screenColumns; ++column)
+            Check(Look(PageCell(page, row, column)) == Look(PlainCell(plain, row, column)),
+                  "every cell looks as the plain reading has it");
+}
+
+std::string Encode(const Screen& screen) {
+    std::string encoding;
+    CodeSink sink{&encoding,
+                  [](void* context, const std::uint8_t* data, std::size_t size) {
+                      static_cast<std::string*>(context)->append(reinterpret_cast<const char*>(data), size);
+                  },
+                  [](void*, std::size_t) {}};
+    std::size_t written = EncodePage(screen.page, PenAttribute(screen.pen), sink);
+    Check(written == encoding.size(), "the encoder counts the bytes it writes");
+    return encoding;
+}
+
+// The rows the encoding may have to cover: the page's, the cursor's, and a
+// cleared terminal screen.
+std::size_t RowsToCover(const Page& page) {
+    int rows = std::max(page.height, page.cursorRow + 1);
+    if (page.cleared) rows = std::max(rows, 25);
+    return static_cast<std::size_t>(rows);
+}
+
+struct CursorRule {
+    bool reached;      // the codes can bring a reader's cursor to the page's
+    bool fullLastRow;  // it stands on the last row, which is full
+};
+
+// The cursor ends where the source left it when the source cleared the
+// screen and the page fits 25 rows, or when it was left on the last row that
+// shows something, or below it.
+CursorRule CursorRuleOf(const Page& page) {
+    Cell untouched = Look(Cell{' ', page.cleared ? page.clearAttribute : std::uint8_t{0x07}});
+    int used = 0;
+    for (int row = 0; row < page.height; ++row)
+        for (int column = 0; column < screenColumns; ++column)
+            if (LookAfterEncoding(PageCell(page, row, column)) != untouched) used = row + 1;
+    bool positioned = page.cleared && used <= 25 && page.cursorRow < 25;
+    bool onFullLastRow = !positioned && used > 0 && page.cursorRow == used - 1 &&
+                         LookAfterEncoding(PageCell(page, used - 1, screenColumns - 1)) != untouched;
+    return {positioned || page.cursorRow >= used - 1, onFullLastRow};
+}
+
+void CheckDrawnBack(const Screen& source, const std::string& encoding, LineWrap wrap, const CursorRule& cursor) {
+    const Page& page = source.page;
+    Screen drawn = MakeScreen(ScreenMode::Avatar, wrap);
+    DrawBytes(drawn, encoding);
+    CheckBounds(drawn.page);
+    Check(!drawn.page.droppedBelow, "the encoding stays within 10,000 rows");
+    int rows = std::max(page.height, drawn.page.height);
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < screenColumns; ++column)
+            Check(LookAfterEncoding(PageCell(page, row, column)) == Look(CellAt(drawn, row, column)),
+                  "the encoding draws every cell as the page has it");
+    Check(PenAttribute(drawn.pen) == PenAttribute(source.pen), "the encoding leaves the attribute in force");
+    if (!cursor.reached) return;
+    bool there = drawn.page.cursorRow == page.cursorRow && drawn.page.cursorColumn == page.cursorColumn;
+    // A reader that waits at column 80 is brought back from the row below a
+    // full last row, which it never went to: it ends one row higher.
+    bool rowHigher = wrap == LineWrap::Deferred && cursor.fullLastRow &&
+                     drawn.page.cursorRow == std::max(page.cursorRow - 1, 0) &&
+                     drawn.page.cursorColumn == page.cursorColumn;
+    Check((there || rowHigher) && !drawn.wrapPending, "the encoding brings the cursor where the source left it");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::string_view art(reinterpret_cast<const char*>(data), size);
+    Screen screen = MakeScreen(ScreenMode::Ansi);
+    DrawBytes(screen, art);
+    CheckBounds(screen.page);
+    PlainTerminal plain;
+    ReadPlain(plain, art);
+    CheckAgainstPlainReading(screen, plain);
+
+    // Art that reaches past the last row is refused, not encoded.
+    if (screen.page.droppedBelow) return 0;
+    std::string encoding = Encode(screen);
+    Check(encoding.size() <= bytesPerCell * screenColumns * RowsToCover(screen.page) + bytesAtMost,
+          "the encoding is at most a few bytes a cell");
+    std::string_view fault = EncodingFault(encoding);
+    if (!fault.empty()) {
+        std::fprintf(stderr, "screen_fuzzer: the encoding holds %.*s\n", static_cast<int>(fault.size()), fault.data());
+        std::abort();
+    }
+    CursorRule cursor = CursorRuleOf(screen.page);
+    for (LineWrap wrap : {LineWrap::Immediate, LineWrap::Deferred}) CheckDrawnBack(screen, encoding, wrap, cursor);
+    return 0;
+}
