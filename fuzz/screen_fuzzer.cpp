@@ -1,9 +1,9 @@
 // Draws arbitrary bytes on the screen model as ANSI art and checks what must
 // hold for every input: the model agrees with a plain second reading of the
 // art; a page within the limit, encoded as --screen encodes it, keeps to the
-// encoder's codes and draws back as the same page under both line wraps,
-// with the attribute in force and, where the codes can bring it there, the
-// cursor; and no stage grows past its bound.
+// encoder's codes and draws back as the same page under both line wraps and
+// whatever colour a reader clears in, with the attribute in force and, where
+// the codes can bring it there, the cursor; and no stage grows past its bound.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "encoding_rules.h"
 #include "plain_terminal.h"
@@ -94,32 +95,72 @@ struct CursorRule {
     bool fullLastRow;  // it stands on the last row, which is full
 };
 
+// The page's rows as the encoding can draw them, looked up once: a page may
+// hold 800,000 cells.
+struct EncodablePage {
+    const Page& page;
+    std::vector<Cell> looks;  // row by row
+};
+
+EncodablePage LooksOf(const Page& page) {
+    EncodablePage encodable{page, {}};
+    encodable.looks.reserve(static_cast<std::size_t>(page.height) * screenColumns);
+    for (int row = 0; row < page.height; ++row)
+        for (int column = 0; column < screenColumns; ++column)
+            encodable.looks.push_back(LookAfterEncoding(PageCell(page, row, column)));
+    return encodable;
+}
+
+Cell EncodableLook(const EncodablePage& encodable, int row, int column) {
+    if (row < encodable.page.height)
+        return encodable.looks[static_cast<std::size_t>(row) * screenColumns + static_cast<std::size_t>(column)];
+    return LookAfterEncoding(PageCell(encodable.page, row, column));
+}
+
 // The cursor ends where the source left it when the source cleared the
 // screen and the page fits 25 rows, or when it was left on the last row that
 // shows something, or below it.
-CursorRule CursorRuleOf(const Page& page) {
+CursorRule CursorRuleOf(const EncodablePage& encodable) {
+    const Page& page = encodable.page;
     Cell untouched = Look(Cell{' ', page.cleared ? page.clearAttribute : std::uint8_t{0x07}});
     int used = 0;
     for (int row = 0; row < page.height; ++row)
         for (int column = 0; column < screenColumns; ++column)
-            if (LookAfterEncoding(PageCell(page, row, column)) != untouched) used = row + 1;
+            if (EncodableLook(encodable, row, column) != untouched) used = row + 1;
     bool positioned = page.cleared && used <= 25 && page.cursorRow < 25;
     bool onFullLastRow = !positioned && used > 0 && page.cursorRow == used - 1 &&
-                         LookAfterEncoding(PageCell(page, used - 1, screenColumns - 1)) != untouched;
+                         EncodableLook(encodable, used - 1, screenColumns - 1) != untouched;
     return {positioned || page.cursorRow >= used - 1, onFullLastRow};
 }
 
-void CheckDrawnBack(const Screen& source, const std::string& encoding, LineWrap wrap, const CursorRule& cursor) {
+// Readers differ in the attribute that 0C clears in: the one in force, 03
+// or 07. The model clears in the one in force, so the others are drawn by
+// setting theirs just before each 0C.
+std::string ClearingIn(const std::string& encoding, std::uint8_t attribute) {
+    std::string changed;
+    for (std::size_t at = 0; at < encoding.size();) {
+        std::size_t length = 1;
+        if (encoding[at] == '\x19') length = 3;
+        if (encoding[at] == '\x16') length = encoding[at + 1] == '\x01' ? 3 : encoding[at + 1] == '\x08' ? 4 : 2;
+        if (encoding[at] == '\x0c') changed += {'\x16', '\x01', static_cast<char>(attribute)};
+        changed.append(encoding, at, length);
+        at += length;
+    }
+    return changed;
+}
+
+void CheckDrawnBack(const Screen& source, const EncodablePage& encodable, const std::string& encoding, LineWrap wrap,
+                    const CursorRule& cursor, const char* sameCells) {
     const Page& page = source.page;
     Screen drawn = MakeScreen(ScreenMode::Avatar, wrap);
     DrawBytes(drawn, encoding);
     CheckBounds(drawn.page);
     Check(!drawn.page.droppedBelow, "the encoding stays within 10,000 rows");
-    int rows = std::max(page.height, drawn.page.height);
+    // A cleared screen is known to row 25, drawn or not.
+    int rows = std::max({page.height, drawn.page.height, page.cleared ? 25 : 0});
     for (int row = 0; row < rows; ++row)
         for (int column = 0; column < screenColumns; ++column)
-            Check(LookAfterEncoding(PageCell(page, row, column)) == Look(CellAt(drawn, row, column)),
-                  "the encoding draws every cell as the page has it");
+            Check(EncodableLook(encodable, row, column) == Look(CellAt(drawn, row, column)), sameCells);
     Check(PenAttribute(drawn.pen) == PenAttribute(source.pen), "the encoding leaves the attribute in force");
     if (!cursor.reached) return;
     bool there = drawn.page.cursorRow == page.cursorRow && drawn.page.cursorColumn == page.cursorColumn;
@@ -152,7 +193,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::fprintf(stderr, "screen_fuzzer: the encoding holds %.*s\n", static_cast<int>(fault.size()), fault.data());
         std::abort();
     }
-    CursorRule cursor = CursorRuleOf(screen.page);
-    for (LineWrap wrap : {LineWrap::Immediate, LineWrap::Deferred}) CheckDrawnBack(screen, encoding, wrap, cursor);
+    EncodablePage encodable = LooksOf(screen.page);
+    CursorRule cursor = CursorRuleOf(encodable);
+    for (LineWrap wrap : {LineWrap::Immediate, LineWrap::Deferred}) {
+        CheckDrawnBack(screen, encodable, encoding, wrap, cursor, "the encoding draws every cell as the page has it");
+        for (std::uint8_t clear : {std::uint8_t{0x03}, std::uint8_t{0x07}}) {
+            std::string elsewhere = ClearingIn(encoding, clear);
+            if (elsewhere != encoding)
+                CheckDrawnBack(screen, encodable, elsewhere, wrap, cursor,
+                               "the encoding draws every cell as the page has it, whatever a clear leaves");
+        }
+    }
     return 0;
 }
