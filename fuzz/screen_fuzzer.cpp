@@ -26,6 +26,13 @@ namespace {
 constexpr std::size_t bytesPerCell = 7;
 constexpr std::size_t bytesAtMost = 1024;
 
+// What the checks read of a screen besides its cells, in one place.
+int CursorRow(const Screen& screen) { return screen.page.cursorRow; }
+int CursorColumn(const Screen& screen) { return screen.page.cursorColumn; }
+bool WrapPending(const Screen& screen) { return screen.wrapPending; }
+std::uint8_t AttributeInForce(const Screen& screen) { return PenAttribute(screen.pen); }
+bool WentPastPage(const Screen& screen) { return screen.page.droppedBelow; }
+
 void Check(bool holds, const char* property) {
     if (holds) return;
     std::fprintf(stderr, "screen_fuzzer: %s\n", property);
@@ -48,20 +55,21 @@ Cell LookAfterEncoding(Cell cell) {
     return Look(cell);
 }
 
-void CheckBounds(const Page& page) {
-    Check(page.height <= pageRows && page.rows.size() <= static_cast<std::size_t>(pageRows),
+void CheckBounds(const Screen& screen) {
+    Check(screen.page.height <= pageRows && screen.page.rows.size() <= static_cast<std::size_t>(pageRows),
           "a page holds at most 10,000 rows");
-    Check(page.cursorRow >= 0 && page.cursorRow <= pageRows && page.cursorColumn >= 0 &&
-              page.cursorColumn < screenColumns,
+    Check(CursorRow(screen) >= 0 && CursorRow(screen) <= pageRows && CursorColumn(screen) >= 0 &&
+              CursorColumn(screen) < screenColumns,
           "the cursor stays on the page or one row past it");
 }
 
 void CheckAgainstPlainReading(const Screen& screen, const PlainTerminal& plain) {
     const Page& page = screen.page;
-    Check(page.droppedBelow == plain.droppedBelow, "art is refused exactly when it reaches past row 10,000");
+    Check(WentPastPage(screen) == plain.droppedBelow, "art is refused exactly when it reaches past row 10,000");
     if (plain.droppedBelow) return;
-    Check(page.cursorRow == plain.row && page.cursorColumn == plain.column, "the cursor as the plain reading has it");
-    Check(PenAttribute(screen.pen) == PlainAttribute(plain), "the attribute in force as the plain reading has it");
+    Check(CursorRow(screen) == plain.row && CursorColumn(screen) == plain.column,
+          "the cursor as the plain reading has it");
+    Check(AttributeInForce(screen) == PlainAttribute(plain), "the attribute in force as the plain reading has it");
     if (!plain.gridKept) return;
     int rows = std::max(page.height, plain.height);
     for (int row = 0; row < rows; ++row)
@@ -77,16 +85,16 @@ std::string Encode(const Screen& screen) {
                       static_cast<std::string*>(context)->append(reinterpret_cast<const char*>(data), size);
                   },
                   [](void*, std::size_t) {}};
-    std::size_t written = EncodePage(screen.page, PenAttribute(screen.pen), sink);
+    std::size_t written = EncodePage(screen.page, AttributeInForce(screen), sink);
     Check(written == encoding.size(), "the encoder counts the bytes it writes");
     return encoding;
 }
 
 // The rows the encoding may have to cover: the page's, the cursor's, and a
 // cleared terminal screen.
-std::size_t RowsToCover(const Page& page) {
-    int rows = std::max(page.height, page.cursorRow + 1);
-    if (page.cleared) rows = std::max(rows, 25);
+std::size_t RowsToCover(const Screen& screen) {
+    int rows = std::max(screen.page.height, CursorRow(screen) + 1);
+    if (screen.page.cleared) rows = std::max(rows, 25);
     return static_cast<std::size_t>(rows);
 }
 
@@ -120,17 +128,18 @@ Cell EncodableLook(const EncodablePage& encodable, int row, int column) {
 // The cursor ends where the source left it when the source cleared the
 // screen and the page fits 25 rows, or when it was left on the last row that
 // shows something, or below it.
-CursorRule CursorRuleOf(const EncodablePage& encodable) {
-    const Page& page = encodable.page;
+CursorRule CursorRuleOf(const Screen& screen, const EncodablePage& encodable) {
+    const Page& page = screen.page;
+    int cursorRow = CursorRow(screen);
     Cell untouched = Look(Cell{' ', page.cleared ? page.clearAttribute : std::uint8_t{0x07}});
     int used = 0;
     for (int row = 0; row < page.height; ++row)
         for (int column = 0; column < screenColumns; ++column)
             if (EncodableLook(encodable, row, column) != untouched) used = row + 1;
-    bool positioned = page.cleared && used <= 25 && page.cursorRow < 25;
-    bool onFullLastRow = !positioned && used > 0 && page.cursorRow == used - 1 &&
+    bool positioned = page.cleared && used <= 25 && cursorRow < 25;
+    bool onFullLastRow = !positioned && used > 0 && cursorRow == used - 1 &&
                          EncodableLook(encodable, used - 1, screenColumns - 1) != untouched;
-    return {positioned || page.cursorRow >= used - 1, onFullLastRow};
+    return {positioned || cursorRow >= used - 1, onFullLastRow};
 }
 
 // Readers differ in the attribute that 0C clears in: the one in force, 03
@@ -154,22 +163,22 @@ void CheckDrawnBack(const Screen& source, const EncodablePage& encodable, const 
     const Page& page = source.page;
     Screen drawn = MakeScreen(ScreenMode::Avatar, wrap);
     DrawBytes(drawn, encoding);
-    CheckBounds(drawn.page);
-    Check(!drawn.page.droppedBelow, "the encoding stays within 10,000 rows");
+    CheckBounds(drawn);
+    Check(!WentPastPage(drawn), "the encoding stays within 10,000 rows");
     // A cleared screen is known to row 25, drawn or not.
     int rows = std::max({page.height, drawn.page.height, page.cleared ? 25 : 0});
     for (int row = 0; row < rows; ++row)
         for (int column = 0; column < screenColumns; ++column)
             Check(EncodableLook(encodable, row, column) == Look(CellAt(drawn, row, column)), sameCells);
-    Check(PenAttribute(drawn.pen) == PenAttribute(source.pen), "the encoding leaves the attribute in force");
+    Check(AttributeInForce(drawn) == AttributeInForce(source), "the encoding leaves the attribute in force");
     if (!cursor.reached) return;
-    bool there = drawn.page.cursorRow == page.cursorRow && drawn.page.cursorColumn == page.cursorColumn;
+    bool there = CursorRow(drawn) == CursorRow(source) && CursorColumn(drawn) == CursorColumn(source);
     // A reader that waits at column 80 is brought back from the row below a
     // full last row, which it never went to: it ends one row higher.
     bool rowHigher = wrap == LineWrap::Deferred && cursor.fullLastRow &&
-                     drawn.page.cursorRow == std::max(page.cursorRow - 1, 0) &&
-                     drawn.page.cursorColumn == page.cursorColumn;
-    Check((there || rowHigher) && !drawn.wrapPending, "the encoding brings the cursor where the source left it");
+                     CursorRow(drawn) == std::max(CursorRow(source) - 1, 0) &&
+                     CursorColumn(drawn) == CursorColumn(source);
+    Check((there || rowHigher) && !WrapPending(drawn), "the encoding brings the cursor where the source left it");
 }
 
 }  // namespace
@@ -178,15 +187,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string_view art(reinterpret_cast<const char*>(data), size);
     Screen screen = MakeScreen(ScreenMode::Ansi);
     DrawBytes(screen, art);
-    CheckBounds(screen.page);
+    CheckBounds(screen);
     PlainTerminal plain;
     ReadPlain(plain, art);
     CheckAgainstPlainReading(screen, plain);
 
     // Art that reaches past the last row is refused, not encoded.
-    if (screen.page.droppedBelow) return 0;
+    if (WentPastPage(screen)) return 0;
     std::string encoding = Encode(screen);
-    Check(encoding.size() <= bytesPerCell * screenColumns * RowsToCover(screen.page) + bytesAtMost,
+    Check(encoding.size() <= bytesPerCell * screenColumns * RowsToCover(screen) + bytesAtMost,
           "the encoding is at most a few bytes a cell");
     std::string_view fault = EncodingFault(encoding);
     if (!fault.empty()) {
@@ -194,7 +203,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     }
     EncodablePage encodable = LooksOf(screen.page);
-    CursorRule cursor = CursorRuleOf(encodable);
+    CursorRule cursor = CursorRuleOf(screen, encodable);
     for (LineWrap wrap : {LineWrap::Immediate, LineWrap::Deferred}) {
         CheckDrawnBack(screen, encodable, encoding, wrap, cursor, "the encoding draws every cell as the page has it");
         for (std::uint8_t clear : {std::uint8_t{0x03}, std::uint8_t{0x07}}) {
