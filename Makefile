@@ -63,4 +63,4 @@ fuzz:
 	cmake --build build-fuzz -j $(JOBS) --target conversion_fuzzer screen_fuzzer
 	mkdir -p build-fuzz/corpus build-fuzz/screen_corpus
 	build-fuzz/fuzz/conversion_fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=8192 -print_final_stats=1 build-fuzz/corpus fuzz/corpus
-	build-fuzz/fuzz/screen_fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -print_final_stats=1 build-fuzz/screen_corpus fuzz/screen_corpus
+	build-fuzz/fuzz/screen_fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -dict=fuzz/screen_fuzzer.dict -print_final_stats=1 build-fuzz/screen_corpus fuzz/screen_corpus
