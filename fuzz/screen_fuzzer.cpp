@@ -72,10 +72,12 @@ void CheckAgainstPlainReading(const Screen& screen, const PlainTerminal& plain) 
     Check(AttributeInForce(screen) == PlainAttribute(plain), "the attribute in force as the plain reading has it");
     if (!plain.gridKept) return;
     int rows = std::max(page.height, plain.height);
-    for (int row = 0; row < rows; ++row)
+    for (int row = 0; row < rows; ++row) {
+        ScreenRow cells = PageRow(page, row);
         for (int column = 0; column < screenColumns; ++column)
-            Check(Look(PageCell(page, row, column)) == Look(PlainCell(plain, row, column)),
+            Check(Look(cells[static_cast<std::size_t>(column)]) == Look(PlainCell(plain, row, column)),
                   "every cell looks as the plain reading has it");
+    }
 }
 
 std::string Encode(const Screen& screen) {
@@ -104,7 +106,7 @@ struct CursorRule {
 };
 
 // The page's rows as the encoding can draw them, looked up once: a page may
-// hold 800,000 cells.
+// hold 800,000 cells, and a row is found as fast as a cell.
 struct EncodablePage {
     const Page& page;
     std::vector<Cell> looks;  // row by row
@@ -114,8 +116,7 @@ EncodablePage LooksOf(const Page& page) {
     EncodablePage encodable{page, {}};
     encodable.looks.reserve(static_cast<std::size_t>(page.height) * screenColumns);
     for (int row = 0; row < page.height; ++row)
-        for (int column = 0; column < screenColumns; ++column)
-            encodable.looks.push_back(LookAfterEncoding(PageCell(page, row, column)));
+        for (Cell cell : PageRow(page, row)) encodable.looks.push_back(LookAfterEncoding(cell));
     return encodable;
 }
 
@@ -167,9 +168,11 @@ void CheckDrawnBack(const Screen& source, const EncodablePage& encodable, const 
     Check(!WentPastPage(drawn), "the encoding stays within 10,000 rows");
     // A cleared screen is known to row 25, drawn or not.
     int rows = std::max({page.height, drawn.page.height, page.cleared ? 25 : 0});
-    for (int row = 0; row < rows; ++row)
+    for (int row = 0; row < rows; ++row) {
+        ScreenRow cells = PageRow(drawn.page, row);
         for (int column = 0; column < screenColumns; ++column)
-            Check(EncodableLook(encodable, row, column) == Look(CellAt(drawn, row, column)), sameCells);
+            Check(EncodableLook(encodable, row, column) == Look(cells[static_cast<std::size_t>(column)]), sameCells);
+    }
     Check(AttributeInForce(drawn) == AttributeInForce(source), "the encoding leaves the attribute in force");
     if (!cursor.reached) return;
     bool there = CursorRow(drawn) == CursorRow(source) && CursorColumn(drawn) == CursorColumn(source);
