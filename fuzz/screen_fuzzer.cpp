@@ -3,7 +3,8 @@
 // art; a page within the limit, encoded as --screen encodes it, keeps to the
 // encoder's codes and draws back as the same page under both line wraps and
 // whatever colour a reader clears in, with the attribute in force and, where
-// the codes can bring it there, the cursor; and no stage grows past its bound.
+// the codes can bring it there, the cursor; the page written as ANSI draws
+// back as the same cells and attribute; and no stage grows past its bound.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include "encoding_rules.h"
 #include "plain_terminal.h"
 #include "screen/screen.h"
+#include "writers/ansi_page.h"
 #include "writers/avatar_page.h"
 
 namespace {
@@ -25,6 +27,8 @@ namespace {
 // cursor back along a row.
 constexpr std::size_t bytesPerCell = 7;
 constexpr std::size_t bytesAtMost = 1024;
+// ANSI spells an attribute in a colour sequence of up to 16 bytes.
+constexpr std::size_t ansiBytesPerCell = 20;
 
 // What the checks read of a screen besides its cells, in one place.
 int CursorRow(const Screen& screen) { return screen.terminal.cursorRow; }
@@ -169,6 +173,42 @@ void CheckDrawnBack(const Screen& source, const EncodablePage& encodable, const 
     Check((there || rowHigher) && !WrapPending(drawn), "the encoding brings the cursor where the source left it");
 }
 
+// ANSI has no way to draw a glyph that a reader acts on or stops at (05,
+// 07-0D, 1A, ESC): the ANSI page writes it as a blank in its background.
+Cell LookAfterAnsi(Cell cell) {
+    if (IsUndrawable(cell.character) || cell.character == 0x1A || cell.character == 0x1B)
+        return Cell{' ', static_cast<std::uint8_t>(cell.attribute & 0xF0)};
+    return Look(cell);
+}
+
+// The page written as ANSI and drawn back as ANSI: the same cells and
+// attribute in force under both line wraps.
+void CheckAnsiPage(const Screen& source) {
+    std::string ansi;
+    ByteSink sink{&ansi, [](void* context, const std::uint8_t* data, std::size_t size) {
+                      static_cast<std::string*>(context)->append(reinterpret_cast<const char*>(data), size);
+                  }};
+    Check(WriteAnsiPage(source, sink) == ansi.size(), "the ANSI page writer counts the bytes it writes");
+    Check(ansi.size() <= ansiBytesPerCell * screenColumns * RowsToCover(source) + bytesAtMost,
+          "the ANSI page is at most a few bytes a cell");
+    const Page& page = source.page;
+    for (LineWrap wrap : {LineWrap::Immediate, LineWrap::Deferred}) {
+        Screen drawn = MakeScreen(ScreenMode::Ansi, wrap);
+        DrawBytes(drawn, ansi);
+        CheckBounds(drawn);
+        Check(!WentPastPage(drawn), "the ANSI page stays within 10,000 rows");
+        int rows = std::max({page.height, drawn.page.height, page.cleared ? screenRows : 0});
+        for (int row = 0; row < rows; ++row) {
+            ScreenRow sourceCells = PageRow(page, row);
+            ScreenRow drawnCells = PageRow(drawn.page, row);
+            for (std::size_t column = 0; column < screenColumns; ++column)
+                Check(LookAfterAnsi(sourceCells[column]) == Look(drawnCells[column]),
+                      "the ANSI page draws every cell as the page has it");
+        }
+        Check(AttributeInForce(drawn) == AttributeInForce(source), "the ANSI page leaves the attribute in force");
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -202,5 +242,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             CheckDrawnBack(screen, encodable, encoding, wrap, clear, cursor,
                            "the encoding draws every cell as the page has it, whatever a clear leaves");
     }
+    CheckAnsiPage(screen);
     return 0;
 }
