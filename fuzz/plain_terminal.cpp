@@ -8,6 +8,8 @@ namespace {
 
 // Past any row or column the page can hold: a larger number moves no further.
 constexpr std::int64_t numberCeiling = 1'000'000'000;
+// A sequence's fields past this many are dropped, as the README says.
+constexpr std::size_t keptFields = 1024;
 
 std::size_t Index(int row) { return static_cast<std::size_t>(row); }
 
@@ -118,6 +120,7 @@ std::int64_t Count(const PlainTerminal& terminal, std::size_t index) {
 
 void Sequence(PlainTerminal& terminal, std::uint8_t final) {
     if (terminal.ignoredSequence) return;
+    if (terminal.parameters.size() > keptFields) terminal.parameters.resize(keptFields);
     std::int64_t how = std::max<std::int64_t>(0, terminal.parameters[0]);
     switch (final) {
         case 'A': MoveTo(terminal, terminal.row - Count(terminal, 0), terminal.column); break;
