@@ -2,16 +2,12 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <limits>
 #include <string_view>
 #include <vector>
 
 #include "platform/signals.h"
 
-int OpenArtSource(const std::string& name, ArtSource& source) {
-    source.unread = std::numeric_limits<std::uint64_t>::max();
-    return OpenSource(name, source.file);
-}
+int OpenArtSource(const std::string& name, ArtSource& source) { return OpenSource(name, source.file); }
 
 FileFailure ReadArtRecord(ArtSource& source) {
     bool regular = false;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "platform/file_failure.h"
@@ -14,7 +15,7 @@
 struct ArtSource {
     SourceFile file;
     SauceRecord sauce;
-    std::uint64_t unread = 0;    // bytes of the text not yet read
+    std::uint64_t unread = std::numeric_limits<std::uint64_t>::max();  // bytes of the text not yet read
     std::uint64_t fileSize = 0;  // of a regular file, once its record is read; else 0
     bool regular = false;
     // Called before every read, which may wait: a console shows the work so far.

@@ -1,14 +1,11 @@
 #include "frontend/conversion_notes.h"
 
 #include <array>
-#include <string_view>
 
 #include "base/control_bytes.h"
+#include "translator/sequence_letters.h"
 
 namespace {
-
-// The longest sequence of the default engine.
-constexpr std::size_t longestSequence = 255;
 
 // What a byte is to the scans; most are plain and skipped a byte at a time
 // with one look-up.
@@ -22,15 +19,7 @@ constexpr std::array<std::uint8_t, 256> TextKinds() {
     return kinds;
 }
 
-// The letters that end a sequence for the default engine.
-constexpr std::array<bool, 256> SequenceLetters() {
-    std::array<bool, 256> letters{};
-    for (char letter : std::string_view("ABCDHJKfhlmnpsu")) letters[static_cast<std::uint8_t>(letter)] = true;
-    return letters;
-}
-
 constexpr std::array<std::uint8_t, 256> textKinds = TextKinds();
-constexpr std::array<bool, 256> sequenceLetters = SequenceLetters();
 
 void EndRun(ControlScan& scan, ConversionNotes& notes) {
     if (scan.runLength > 0 && scan.runLength < 4) notes.rawControls += scan.runLength;
@@ -44,7 +33,7 @@ void ScanText(ControlScan& scan, ConversionNotes& notes, const std::uint8_t* dat
     while (i < size && !scan.ended) {
         if (scan.inSequence) {
             for (; i < size && scan.inSequence; ++i)
-                if (sequenceLetters[data[i]] || ++scan.sequenceLength >= longestSequence) scan.inSequence = false;
+                if (IsTerminator(data[i]) || ++scan.sequenceLength >= longestSequence) scan.inSequence = false;
             continue;
         }
         // A run of one of the code bytes: only a run of 4 or more becomes a repeat code.

@@ -23,7 +23,6 @@ OneFile Refused(std::string name, std::string reason) {
 
 int OpenNamedSource(const std::string& name, ArtSource& source) {
     if (name != standardStreamName) return OpenArtSource(name, source);
-    source.unread = std::numeric_limits<std::uint64_t>::max();
     source.file.fd = 0;
     return 0;
 }
@@ -66,9 +65,7 @@ OneFile ConvertOne(const std::string& sourceName, const std::string& destination
     }
     if (source.file.fd >= 0) CloseArtSource(source);
     if (Failed(end.failure) || end.status != 0 || reporter.console.interrupted) {
-        OneFile told = Unconverted(end, drawing, sourceName, destinationName, reporter.console);
-        told.notes = one.notes;
-        return told;
+        return Unconverted(end, drawing, sourceName, destinationName, reporter.console);
     }
     one.notes.sourceBytes =
         source.regular ? source.fileSize : std::numeric_limits<std::uint64_t>::max() - source.unread;

@@ -21,8 +21,6 @@ std::optional<RunEnd> DrawSource(ArtSource& source, Screen& screen, Reporter& re
 
 namespace {
 
-constexpr std::uint8_t characterData = 1;  // SAUCE DataType of text art; TInfo1 is then its width
-
 // One line each, after the marks, for what the output cannot show as the
 // source does.
 void ShowNotes(Console& console, const EncodedPage& page, const SauceRecord& sauce) {
@@ -37,7 +35,7 @@ void ShowNotes(Console& console, const EncodedPage& page, const SauceRecord& sau
                                        : " cells could not be drawn (glyphs 05, 07-0D) and are written as blanks.") +
             "\r\n";
     std::uint16_t width = sauce.fields.tInfo[0];
-    if (sauce.found && sauce.fields.dataType == characterData && width != 0 && width != screenColumns)
+    if (sauce.found && sauce.fields.dataType == sauceCharacterData && width != 0 && width != screenColumns)
         notes += "Note: the art was made for " + std::to_string(width) + " columns and is drawn at 80.\r\n";
     if (notes.empty()) return;
     SetColour(console, lightGrey);

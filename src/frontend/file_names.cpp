@@ -1,7 +1,5 @@
 #include "frontend/file_names.h"
 
-#include <cctype>
-
 #include "cli/extension.h"
 #include "platform/files.h"
 
@@ -15,14 +13,9 @@ std::string DerivedDestinationName(const std::string& sourceName) {
     return sourceName.substr(0, sourceName.find('.') + 1) + "avt";
 }
 
+// A whole name is its own ending.
 bool SameNameIgnoringCase(const std::string& first, const std::string& second) {
-    if (first.size() != second.size()) return false;
-    for (std::size_t i = 0; i < first.size(); ++i) {
-        auto a = static_cast<unsigned char>(first[i]);
-        auto b = static_cast<unsigned char>(second[i]);
-        if (std::tolower(a) != std::tolower(b)) return false;
-    }
-    return true;
+    return first.size() == second.size() && HasExtension(first, second);
 }
 
 bool HasAnsiExtension(const std::string& name) { return HasExtension(name, ".ans"); }

@@ -9,25 +9,25 @@ namespace {
 // The old way, for what cannot be replaced: opened without truncating and
 // emptied only once it is known not to be the source (no path, link or race
 // can truncate the source).
-DestinationOpening OpenInPlace(const SourceFile* source, const std::string& name, Destination& destination,
+DestinationOpening OpenInPlace(const SourceFile& source, const std::string& name, Destination& destination,
                                FileFailure& failure) {
     failure = {FileOperation::Create, OpenDestination(name, destination.file)};
     if (Failed(failure)) return DestinationOpening::Failed;
-    if (source != nullptr) {
-        bool same = false;
-        failure.error = SameOpenFile(*source, destination.file, same);
-        if (!Failed(failure) && same) {
-            CloseDestination(destination.file);
-            return DestinationOpening::SameFile;
-        }
+    bool same = false;
+    failure.error = SameOpenFile(source, destination.file, same);
+    if (!Failed(failure) && same) {
+        CloseDestination(destination.file);
+        return DestinationOpening::SameFile;
     }
     if (!Failed(failure)) failure.error = EmptyRegularFile(destination.file);
     if (Failed(failure)) CloseDestination(destination.file);
     return Failed(failure) ? DestinationOpening::Failed : DestinationOpening::Ready;
 }
 
-DestinationOpening Open(const SourceFile* source, const std::string& name, Destination& destination,
-                        FileFailure& failure) {
+}  // namespace
+
+DestinationOpening OpenDestinationFor(const SourceFile& source, const std::string& name, Destination& destination,
+                                      FileFailure& failure) {
     FileStatus existing;
     bool link = false;
     int error = StatusOfNameItself(name, existing, link);
@@ -36,9 +36,9 @@ DestinationOpening Open(const SourceFile* source, const std::string& name, Desti
     if ((error == 0 && !existing.regular) || (error != 0 && error != ENOENT))
         return OpenInPlace(source, name, destination, failure);
     bool exists = error == 0;
-    if (exists && source != nullptr) {
+    if (exists) {
         FileStatus opened;
-        if (int sourceError = StatusOfSource(*source, opened)) {
+        if (int sourceError = StatusOfSource(source, opened)) {
             failure = {FileOperation::Create, sourceError};
             return DestinationOpening::Failed;
         }
@@ -69,6 +69,8 @@ DestinationOpening Open(const SourceFile* source, const std::string& name, Desti
     return DestinationOpening::Ready;
 }
 
+namespace {
+
 bool Replacing(const Destination& destination) { return destination.unnamed || !destination.temporaryName.empty(); }
 
 // The unnamed file takes its name; a name taken meanwhile is replaced as an
@@ -97,15 +99,6 @@ FileFailure WriteHeld(Destination& destination) {
 }
 
 }  // namespace
-
-DestinationOpening OpenDestinationFor(const SourceFile& source, const std::string& name, Destination& destination,
-                                      FileFailure& failure) {
-    return Open(&source, name, destination, failure);
-}
-
-DestinationOpening OpenDestinationNamed(const std::string& name, Destination& destination, FileFailure& failure) {
-    return Open(nullptr, name, destination, failure);
-}
 
 DestinationOpening OpenStandardOutputFor(const SourceFile& source, Destination& destination, FileFailure& failure) {
     FileStatus output, opened;

@@ -36,8 +36,6 @@ enum class DestinationOpening {
 
 DestinationOpening OpenDestinationFor(const SourceFile& source, const std::string& name, Destination& destination,
                                       FileFailure& failure);
-// For a program that writes a file of its own making, with no source to spare.
-DestinationOpening OpenDestinationNamed(const std::string& name, Destination& destination, FileFailure& failure);
 // Standard output, written directly; refused when it is the open source.
 DestinationOpening OpenStandardOutputFor(const SourceFile& source, Destination& destination, FileFailure& failure);
 FileFailure WriteToDestination(Destination& destination, const std::uint8_t* data, std::size_t size);

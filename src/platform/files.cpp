@@ -95,9 +95,10 @@ int OpenDestination(const std::string& name, DestinationFile& file) {
 }
 
 int SameOpenFile(const SourceFile& source, const DestinationFile& destination, bool& same) {
-    struct stat a, b;
-    if (fstat(source.fd, &a) != 0 || fstat(destination.fd, &b) != 0) return errno;
-    same = a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    FileStatus a, b;
+    if (int error = StatusOfSource(source, a)) return error;
+    if (int error = StatusOfDescriptor(destination.fd, b)) return error;
+    same = SameFile(a, b);
     return 0;
 }
 
@@ -257,9 +258,8 @@ int IsFolder(const std::string& name) {
 }
 
 bool SameExistingFile(const std::string& first, const std::string& second) {
-    struct stat a, b;
-    if (stat(first.c_str(), &a) != 0 || stat(second.c_str(), &b) != 0) return false;
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    FileStatus a, b;
+    return StatusOfName(first, a) == 0 && StatusOfName(second, b) == 0 && SameFile(a, b);
 }
 
 bool NameExists(const std::string& name) {

@@ -6,6 +6,9 @@
 #include <string_view>
 #include <vector>
 
+// DataType 1: character art (ANSI, AVATAR and their kin), whose TInfo1 is its width.
+constexpr std::uint8_t sauceCharacterData = 1;
+
 // The fields of a SAUCE record, read from its 128 bytes. Text fields lose the
 // blanks and NULs they are padded with; numbers are little-endian in the record.
 struct SauceFields {

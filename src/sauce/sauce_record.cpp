@@ -10,8 +10,6 @@ constexpr std::size_t dataTypeField = 94;
 constexpr std::size_t fileTypeField = 95;
 constexpr std::size_t commentCountField = 104;
 
-constexpr char characterDataType = 1;
-
 }  // namespace
 
 SauceRecord FindSauceRecord(std::uint64_t tailOffset, std::string_view tail) {
@@ -51,7 +49,7 @@ std::string SauceTrailer(const SauceRecord& sauce, const WrittenText& text, char
     // The field holds 32 bits; a longer text keeps its low bits.
     std::uint64_t size = marked ? text.length - 1 : text.length;
     for (std::size_t i = 0; i < 4; ++i) record[fileSizeField + i] = static_cast<char>((size >> (8 * i)) & 0xFF);
-    record[dataTypeField] = characterDataType;
+    record[dataTypeField] = static_cast<char>(sauceCharacterData);
     record[fileTypeField] = fileType;
     return trailer + record;
 }

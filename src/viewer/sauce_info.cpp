@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr std::uint8_t characterData = 1;
 constexpr std::uint8_t binaryTextData = 5;
 
 const std::array<const char*, 9> dataTypes = {"none",        "character", "bitmap",  "vector",    "audio",
@@ -17,7 +16,7 @@ const std::array<const char*, 9> characterTypes = {"ASCII",  "ANSI", "ANSImation
 std::string FileType(const SauceFields& fields) {
     std::string text = fields.dataType < dataTypes.size() ? dataTypes[fields.dataType]
                                                           : "data type " + std::to_string(fields.dataType);
-    if (fields.dataType == characterData && fields.fileType < characterTypes.size())
+    if (fields.dataType == sauceCharacterData && fields.fileType < characterTypes.size())
         return text + ", " + characterTypes[fields.fileType];
     return text + ", file type " + std::to_string(fields.fileType);
 }
