@@ -1,6 +1,7 @@
 #include "screen/cell_looks.h"
 
 #include "base/attribute.h"
+#include "base/control_bytes.h"
 
 namespace {
 
@@ -18,6 +19,10 @@ Cell Visible(Cell cell) {
 }
 
 Cell SeenInAvatar(Cell cell) { return IsUndrawable(cell.character) ? BlankIn(cell) : Seen(cell); }
+
+Cell SeenInAnsi(Cell cell) {
+    return cell.character == endOfText || cell.character == escape ? BlankIn(cell) : SeenInAvatar(cell);
+}
 
 int ShownLength(const ScreenRow& row, CellLook look, Cell untouched) {
     Cell background = look(untouched);

@@ -28,6 +28,10 @@ Cell Visible(Cell cell);
 // The cell as it looks once written in AVATAR/0 codes: an undrawable glyph
 // becomes a blank in its background.
 Cell SeenInAvatar(Cell cell);
+// The cell as it looks once written as ANSI: a glyph that a reader acts on or
+// stops at (the controls 05, 07-0D, the end of text 1A and ESC) becomes a
+// blank in its background, since ANSI has no way to draw it.
+Cell SeenInAnsi(Cell cell);
 
 // Cells up to the last one that looks different from `untouched`, the cell
 // the view shows where nothing was written.

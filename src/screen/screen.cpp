@@ -25,4 +25,4 @@ Cell CellAt(const Screen& screen, int row, int column) { return PageCell(screen.
 
 int UsedRows(const Screen& screen) { return ShownRows(screen.page, AsStored, Cell{}); }
 
-int RowsToShow(const Screen& screen) { return std::max(UsedRows(screen), screen.page.cleared ? terminalRows : 0); }
+int RowsToShow(const Screen& screen) { return std::max(UsedRows(screen), screen.page.cleared ? screenRows : 0); }

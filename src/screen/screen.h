@@ -33,4 +33,3 @@ int UsedRows(const Screen& screen);
 // The rows a viewer shows: the used ones, and at least the 25 rows of a
 // terminal's screen when the art cleared it, since the clear covers them all.
 int RowsToShow(const Screen& screen);
-constexpr int terminalRows = 25;

@@ -15,8 +15,6 @@ constexpr int unknownAttribute = -1;
 // What a blank shows of its attribute.
 constexpr int lookBits = blinkBit | backgroundBits;
 
-bool IsUndrawableInAnsi(std::uint8_t glyph) { return IsUndrawable(glyph) || glyph == endOfText || glyph == escape; }
-
 // The walk's look makes every blank a space in its background and blink bit.
 bool IsBlankLook(const Cell& cell) { return cell.character == ' '; }
 
@@ -172,11 +170,7 @@ void Spell(void* context, const Step& step) {
     }
 }
 
-Cell BlankIn(Cell cell) { return Cell{' ', static_cast<std::uint8_t>(cell.attribute & lookBits)}; }
-
 }  // namespace
-
-Cell SeenInAnsi(Cell cell) { return IsUndrawableInAnsi(cell.character) ? BlankIn(cell) : Seen(cell); }
 
 std::size_t WriteAnsiPage(const Screen& screen, const ByteSink& sink) {
     Writer writer{sink, {}};

@@ -3,12 +3,8 @@
 #include <cstddef>
 
 #include "base/byte_sink.h"
+#include "screen/cell_looks.h"
 #include "screen/screen.h"
-
-// The cell as it looks once written as ANSI: a glyph that a reader acts on or
-// stops at (the controls 05, 07-0D, the end of text 1A and ESC) becomes a
-// blank in its background, since ANSI has no way to draw it.
-Cell SeenInAnsi(Cell cell);
 
 // Writes the finished screen as ANSI in code page 437: colour sequences only
 // where the attribute changes, glyphs, CR and LF, a clear and a position

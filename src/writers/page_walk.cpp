@@ -17,10 +17,12 @@ struct Walker {
     CellLook look;
     Cell run{};  // cells seen but not yet handed on
     int runLength = 0;
-    bool atRowStart = true;     // nothing written on the reader's row yet: no line end needed
-    bool previousFull = false;  // the row written last filled all 80 columns
-    int lastLength = 0;         // cells written on the row written last
+    bool atRowStart = true;  // nothing written on the reader's row yet: no line end needed
+    int lastLength = 0;      // cells written on the row written last
 };
+
+// The row written last filled all 80 columns.
+bool PreviousFull(const Walker& walker) { return walker.lastLength == screenColumns; }
 
 void Emit(Walker& walker, const Step& step) { walker.sink.step(walker.sink.context, step); }
 
@@ -58,14 +60,13 @@ struct RowPlan {
 // console) or still in the last column (VT100 style): no line end then, and
 // a printed cell first, puts both on the next row alike.
 void WriteRow(Walker& walker, const ScreenRow& row, RowPlan plan) {
-    if (!walker.atRowStart && !walker.previousFull) EmitMove(walker, StepKind::LineEnd);
-    if (walker.previousFull) plan.length = std::max(plan.length, 1);
+    if (!walker.atRowStart && !PreviousFull(walker)) EmitMove(walker, StepKind::LineEnd);
+    if (PreviousFull(walker)) plan.length = std::max(plan.length, 1);
     WriteCells(walker, row, plan.from, plan.length);
     if (plan.fill && plan.length < screenColumns) {
         EndRun(walker);
         Emit(walker, Step{StepKind::Fill, plan.fillLook});
     }
-    walker.previousFull = plan.length == screenColumns;
     walker.lastLength = plan.length;
     walker.atRowStart = false;
 }
@@ -125,7 +126,7 @@ Passage PassOver(Walker& walker, const Page& page, int first, int target, int le
     int empty = target - first;
     int lineEnds = walker.atRowStart ? empty : empty + 1;
     // After a full row the next row starts with a printed cell, not a line end.
-    int cost = walker.previousFull ? (empty == 0 ? 0 : 1 + lineEndCost * empty) : lineEndCost * lineEnds;
+    int cost = PreviousFull(walker) ? (empty == 0 ? 0 : 1 + lineEndCost * empty) : lineEndCost * lineEnds;
     int landing = std::min(target, screenRows - 1);
     int column = landing == target ? leading : 0;
     cost += std::min(column, blankRunCost);
@@ -134,7 +135,7 @@ Passage PassOver(Walker& walker, const Page& page, int first, int target, int le
     if (first > landing || cost <= position) return {first, 0};
     EmitPosition(walker, page, landing, column);
     walker.atRowStart = true;
-    walker.previousFull = false;
+    walker.lastLength = 0;
     return {landing, column};
 }
 
@@ -154,22 +155,12 @@ void FollowCursor(Walker& walker, const Page& page, const ReaderPage& reader, in
     Cell fillLook = walker.look(reader.untouched);
     ScreenRow empty = PageRow(page, pageRows);
     for (int row = rows; row < cursorRow; ++row) WriteRow(walker, empty, {0, reader.painted, fillLook});
-    bool previousFull = walker.previousFull;
+    bool previousFull = PreviousFull(walker);
     WriteRow(walker, cells, {cursorColumn, reader.painted, fillLook});
     if (previousFull && cursorColumn == 0) EmitMove(walker, StepKind::Return);  // back over the printed cell
 }
 
 }  // namespace
-
-void WalkRows(const Page& page, CellLook look, Cell untouched, const StepSink& sink) {
-    Walker walker{sink, look};
-    int rows = ShownRows(page, look, untouched);
-    for (int row = 0; row < rows; ++row) {
-        ScreenRow cells = PageRow(page, row);
-        WriteCells(walker, cells, 0, ShownLength(cells, look, untouched));
-        EmitMove(walker, StepKind::LineEnd);
-    }
-}
 
 void WalkForReader(const Screen& screen, CellLook look, const StepSink& sink) {
     const Page& page = screen.page;
@@ -213,7 +204,7 @@ void WalkForReader(const Screen& screen, CellLook look, const StepSink& sink) {
         EmitAttribute(walker, attribute);
         return;
     }
-    bool onFullLastRow = reader.rows > 0 && cursorRow == reader.rows - 1 && walker.lastLength == screenColumns;
+    bool onFullLastRow = reader.rows > 0 && cursorRow == reader.rows - 1 && PreviousFull(walker);
     if (onFullLastRow) {
         // A reader that moves on after column 80 stands on the next row, one
         // that waits still in column 80: up and back to the start bring the
@@ -224,7 +215,7 @@ void WalkForReader(const Screen& screen, CellLook look, const StepSink& sink) {
     } else if (cursorRow >= reader.rows - 1 && cursorRow < pageRows) {
         // Below the page's last row, cells written to follow it would go past the page.
         FollowCursor(walker, page, reader, cursorRow, cursorColumn);
-    } else if (reader.rows > 0 && !walker.previousFull) {
+    } else if (reader.rows > 0 && !PreviousFull(walker)) {
         EmitMove(walker, StepKind::LineEnd);
     }
     EmitAttribute(walker, attribute);

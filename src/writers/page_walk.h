@@ -37,10 +37,6 @@ struct StepSink {
     void (*step)(void* context, const Step& step);
 };
 
-// Every used row under the look, each its runs and a line end: for a view
-// that shows the rows as they stand.
-void WalkRows(const Page& page, CellLook look, Cell untouched, const StepSink& sink);
-
 // The screen for a reader that draws it and then stands where the source
 // left it: a clear first when the source cleared, and then every row of the
 // cleared screen filled in the clear's colour unless it looks black, since
