@@ -45,6 +45,13 @@ TEST(ViewerPictures, APictureBesideEachFileOrNamedByOption) {
     EXPECT_EQ(wide.width, 80 * 9 * 2);
     EXPECT_EQ(wide.height, 3 * 16 * 2);
 
+    // A picture never replaces the art it is drawn from.
+    std::string art = ReadFile(folder / "small.ans");
+    RunResult itself = View({"--png", "small.ans", "-o", "./small.ans"}, folder.path);
+    EXPECT_EQ(itself.status, 1);
+    EXPECT_EQ(itself.console, "kelvoran-view: ./small.ans: is the file being read\n");
+    EXPECT_EQ(ReadFile(folder / "small.ans"), art);
+
     RunResult missing = View({"--png", "none.ans", "small.ans"}, folder.path);
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(missing.console, "kelvoran-view: none.ans: No such file or directory\n");

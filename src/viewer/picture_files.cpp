@@ -1,9 +1,12 @@
 #include "viewer/picture_files.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "pictures/compare_picture.h"
 #include "pictures/picture_file.h"
+#include "platform/files.h"
 #include "screen/screen_compare.h"
 #include "viewer/problem_report.h"
 #include "viewer/viewed_art.h"
@@ -18,7 +21,14 @@ PictureOptions PictureOptionsFor(const ViewRequest& request, const ViewedArt& ar
     return PictureOptions{ice, request.fontWidth, request.scale};
 }
 
-bool Saved(const Picture& picture, const std::string& name, Reporter& reporter) {
+// A picture named like a file it was drawn from would replace the art.
+bool Saved(const Picture& picture, const std::string& name, const std::vector<std::string>& drawnFrom,
+           Reporter& reporter) {
+    for (const std::string& source : drawnFrom)
+        if (SameExistingFile(name, source)) {
+            ReportProblem(reporter, name, "is the file being read");
+            return false;
+        }
     std::string error = picture.error.empty() ? SavePicture(picture.png, name) : picture.error;
     if (error.empty()) return true;
     ReportProblem(reporter, name, error);
@@ -39,7 +49,8 @@ int WritePictures(const ViewRequest& request, Reporter& reporter) {
         }
         Picture picture = PagePicture(art.screen.page, RowsToShow(art.screen), PictureOptionsFor(request, art));
         allWritten =
-            Saved(picture, request.outputName.empty() ? name + ".png" : request.outputName, reporter) && allWritten;
+            Saved(picture, request.outputName.empty() ? name + ".png" : request.outputName, {name}, reporter) &&
+            allWritten;
     }
     return allWritten ? 0 : 1;
 }
@@ -58,7 +69,7 @@ int WriteComparePicture(const ViewRequest& request, Reporter& reporter, Standard
                 differing.push_back({row, column});
     Picture picture = ComparePicture(source.screen.page, converted.screen.page, std::max(comparison.rows, 1), differing,
                                      PictureOptionsFor(request, source));
-    if (!Saved(picture, request.outputName, reporter)) return troubleStatus;
+    if (!Saved(picture, request.outputName, request.names, reporter)) return troubleStatus;
     WriteOut(out, differing.empty() ? "same\n" : std::to_string(differing.size()) + " cells differ\n");
     return differing.empty() ? 0 : 1;
 }
