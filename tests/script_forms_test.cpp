@@ -330,6 +330,11 @@ TEST(ScriptForms, ReplacementKeepsModesAndLinks) {
 TEST(ScriptForms, ReadOnlyFolderWithAWritableDestination) {
     TemporaryFolder folder;
     chmod(folder.path.c_str(), 0777);
+    // Run as nobody, the converter must be reachable (a build in a private
+    // folder is not); 127 is the shell's "cannot run it".
+    RunOptions probe{{"--version"}, folder.path};
+    probe.unprivileged = true;
+    if (RunKelvoran(probe).status == 127) GTEST_SKIP() << "the converter cannot be run as an unprivileged user here";
     WriteFile(folder / "a.ans", fixture);
     std::string locked = folder / "locked";
     mkdir(locked.c_str(), 0777);
