@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "screen/page.h"
 #include "screen/parser.h"
@@ -26,7 +28,10 @@ struct TerminalState {
     int savedRow = 0;
     int savedColumn = 0;
     Pen pen;
+    std::vector<Pen> pushedPens;  // at most maxPushedPens: a push past them drops the oldest
 };
+
+constexpr std::size_t maxPushedPens = 64;
 
 // The attribute byte a cell gets when drawn with the pen.
 std::uint8_t PenAttribute(const Pen& pen);
