@@ -1,8 +1,8 @@
 // Draws arbitrary bytes with each BBS format's reader (UTF-8 text, PCBoard,
 // pipe and Ctrl-A codes) and checks what must hold for every input: the page
 // and the bytes a reader holds stay bounded; the bytes cut in two at any
-// point draw the same page as whole; and the page, written by each writer,
-// reads back as the same page.
+// point draw the same page as whole; and the page, written in each format
+// the programs write, reads back by that format's reader as the same page.
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -12,10 +12,10 @@
 #include <string>
 #include <string_view>
 
+#include "conversion/output_format.h"
+#include "conversion/source_format.h"
 #include "screen/cell_looks.h"
 #include "screen/screen.h"
-#include "writers/ansi_page.h"
-#include "writers/avatar_page.h"
 
 namespace {
 
@@ -57,15 +57,9 @@ int RowsOf(const Screen& one, const Screen& other) {
     return std::max({one.page.height, other.page.height, one.page.cleared || other.page.cleared ? screenRows : 0});
 }
 
-void CheckSamePage(const Screen& one, const Screen& other, CellLook oneLook, CellLook otherLook,
-                   const char* property) {
+void CheckSamePage(const Screen& one, const Screen& other, const char* property) {
     int rows = RowsOf(one, other);
-    for (int row = 0; row < rows; ++row) {
-        ScreenRow oneCells = PageRow(one.page, row);
-        ScreenRow otherCells = PageRow(other.page, row);
-        for (std::size_t column = 0; column < screenColumns; ++column)
-            Check(oneLook(oneCells[column]) == otherLook(otherCells[column]), property);
-    }
+    for (int row = 0; row < rows; ++row) Check(PageRow(one.page, row) == PageRow(other.page, row), property);
     Check(PenAttribute(one.terminal.pen) == PenAttribute(other.terminal.pen), property);
 }
 
@@ -73,19 +67,34 @@ void Append(void* context, const std::uint8_t* data, std::size_t size) {
     static_cast<std::string*>(context)->append(reinterpret_cast<const char*>(data), size);
 }
 
-// The page written in AVATAR/0 and as ANSI, each drawn back by its reader.
+// The page in every format the programs write, each read back by that
+// format's reader: the same cells as they look in the format, the same
+// attribute in force.
 void CheckWrittenBack(const Screen& source) {
-    std::string avatar;
-    EncodePage(source, ByteSink{&avatar, Append}, MarkSink{nullptr, [](void*, std::size_t) {}});
-    Screen avatarDrawn = MakeScreen(ScreenMode::Avatar);
-    DrawBytes(avatarDrawn, avatar);
-    CheckSamePage(source, avatarDrawn, SeenInAvatar, Seen, "the page written in AVATAR/0 reads back the same");
-
-    std::string ansi;
-    WriteAnsiPage(source, ByteSink{&ansi, Append});
-    Screen ansiDrawn = MakeScreen(ScreenMode::Ansi);
-    DrawBytes(ansiDrawn, ansi);
-    CheckSamePage(source, ansiDrawn, SeenInAnsi, Seen, "the page written as ANSI reads back the same");
+    for (const OutputFormat* format : OutputFormats()) {
+        std::string written;
+        format->spellPage(source, format->page, ByteSink{&written, Append}, MarkSink{nullptr, [](void*, std::size_t) {}});
+        Screen drawn = MakeScreen(format->dialect);
+        ReadAs(drawn.reading, *format);
+        DrawBytes(drawn, written);
+        EndOfBytes(drawn);
+        CheckBounds(drawn);
+        Check(!WentPastPage(drawn), "a written page stays within 10,000 rows");
+        CellLook look = format->page.look;
+        int rows = RowsOf(source, drawn);
+        for (int row = 0; row < rows; ++row) {
+            ScreenRow sourceCells = PageRow(source.page, row);
+            ScreenRow drawnCells = PageRow(drawn.page, row);
+            for (std::size_t column = 0; column < screenColumns; ++column)
+                if (look(sourceCells[column]) != look(drawnCells[column])) {
+                    std::fprintf(stderr, "format_fuzzer: %.*s, row %d column %zu\n",
+                                 static_cast<int>(format->name.size()), format->name.data(), row, column);
+                    Check(false, "a written page reads back as the page");
+                }
+        }
+        Check(PenAttribute(drawn.terminal.pen) == PenAttribute(source.terminal.pen),
+              "a written page reads back with the attribute in force");
+    }
 }
 
 }  // namespace
@@ -98,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t cut = data[1] % (art.size() + 1);
     Screen whole = Draw(format, art, {});
     Screen cutInTwo = Draw(format, art.substr(0, cut), art.substr(cut));
-    CheckSamePage(whole, cutInTwo, AsStored, AsStored, "the bytes cut in two draw the page they draw whole");
+    CheckSamePage(whole, cutInTwo, "the bytes cut in two draw the page they draw whole");
     Check(whole.terminal.cursorRow == cutInTwo.terminal.cursorRow &&
               whole.terminal.cursorColumn == cutInTwo.terminal.cursorColumn,
           "the bytes cut in two leave the cursor where they leave it whole");

@@ -6,6 +6,7 @@
 #include "art_source/draw_art.h"
 #include "conversion/conversion_files.h"
 #include "conversion/open_destination.h"
+#include "conversion/source_format.h"
 
 namespace {
 
@@ -59,6 +60,7 @@ void DrawAndSpell(const ConversionRequest& request, ConversionReport& report) {
         return;
     }
     Screen drawn = MakeScreen(ScreenMode::Ansi);
+    if (request.from != nullptr) ReadAs(drawn.reading, *request.from);
     DrawnArt art = DrawArt(request.source, drawn);
     if (Failed(art.failure) || request.console.interrupted) {
         report.end = ConversionEnd::Stopped;
@@ -93,8 +95,13 @@ void DrawAndSpell(const ConversionRequest& request, ConversionReport& report) {
 ConversionReport ConvertArt(const ConversionRequest& request) {
     ConversionReport report;
     report.notes.wanted = request.notes;
-    // A format without a translation of its own is always written from the drawn page.
-    if (request.engine == Engine::Translation && request.format.translate != nullptr)
+    // A format without a translation of its own is always written from the
+    // drawn page, and so is a source the translation does not read.
+    bool translatable = request.from == nullptr || TranslatableSource(*request.from);
+    report.engine = request.engine == Engine::Translation && request.format.translate != nullptr && translatable
+                        ? Engine::Translation
+                        : Engine::Screen;
+    if (report.engine == Engine::Translation)
         Translate(request, report);
     else
         DrawAndSpell(request, report);

@@ -30,6 +30,7 @@ struct ConversionRequest {
     // is opened.
     void (*beforeWriting)(void* context) = nullptr;
     void* context = nullptr;
+    const OutputFormat* from = nullptr;  // the source's format; nullptr: ANSI
 };
 
 enum class ConversionEnd {
@@ -41,6 +42,7 @@ enum class ConversionEnd {
 
 struct ConversionReport {
     ConversionEnd end = ConversionEnd::Converted;
+    Engine engine = Engine::Translation;  // the one that ran
     FileFailure failure;
     ConversionNotes notes;
     EncodedPage page;  // what the screen engine's spelling counted

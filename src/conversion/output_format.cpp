@@ -32,6 +32,13 @@ bool EndsInExtension(std::string_view name, std::string_view extension) {
 
 std::span<const OutputFormat* const> OutputFormats() { return formats; }
 
+std::string FormatNames() {
+    std::string names;
+    for (std::size_t i = 0; i < formats.size(); ++i)
+        names += std::string(i == 0 ? "" : i + 1 == formats.size() ? " or " : ", ") + std::string(formats[i]->name);
+    return names;
+}
+
 const OutputFormat* FormatNamed(std::string_view name) {
     for (const OutputFormat* format : formats)
         if (format->name == name) return format;

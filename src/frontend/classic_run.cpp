@@ -7,6 +7,7 @@
 #include "conversion/conversion_files.h"
 #include "conversion/convert_art.h"
 #include "frontend/file_names.h"
+#include "conversion/source_format.h"
 #include "frontend/program_options.h"
 #include "platform/files.h"
 
@@ -50,10 +51,11 @@ RunEnd Convert(ArtSource& source, const CommandLine& line, const std::string& so
     Header header{console, sourceName, destinationName};
     Engine engine = EngineAskedFor(line);
     ConversionRequest request{source, engine, avatarFormat, destinationName, console, true, false, ShowHeader, &header};
+    request.from = &SourceFormat(sourceName, SourceFormatAskedFor(line));
     ConversionReport report = ConvertArt(request);
     switch (report.end) {
         case ConversionEnd::Converted:
-            if (engine == Engine::Screen && !console.interrupted) ShowScreenNotes(console, report.page, source.sauce);
+            if (report.engine == Engine::Screen && !console.interrupted) ShowScreenNotes(console, report.page, source.sauce);
             return {};
         case ConversionEnd::TooTall: ReportRefusal(reporter, Refusal::ArtTooTall, ""); return {userErrorStatus, {}};
         case ConversionEnd::SameFile:

@@ -7,6 +7,7 @@
 #include "conversion/conversion_files.h"
 #include "conversion/convert_art.h"
 #include "conversion/open_destination.h"
+#include "conversion/source_format.h"
 #include "platform/files.h"
 
 namespace {
@@ -41,7 +42,7 @@ OneFile Unconverted(const ConversionReport& report, const std::string& sourceNam
 }  // namespace
 
 OneFile ConvertOne(const std::string& sourceName, const std::string& destinationName, Engine engine,
-                   Reporter& reporter) {
+                   const OutputFormat* from, Reporter& reporter) {
     ArtSource source;
     source.waitContext = &reporter.console;
     source.beforeWait = FlushBeforeRead;
@@ -50,6 +51,7 @@ OneFile ConvertOne(const std::string& sourceName, const std::string& destination
         return Refused(sourceName, std::strerror(error));
     }
     ConversionRequest request{source, engine, avatarFormat, destinationName, reporter.console, false, true};
+    request.from = &SourceFormat(sourceName, from);
     ConversionReport report = ConvertArt(request);
     if (source.file.fd >= 0) CloseArtSource(source);
     if (report.end != ConversionEnd::Converted || reporter.console.interrupted)

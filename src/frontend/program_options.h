@@ -4,18 +4,28 @@
 
 #include "cli/command_line.h"
 #include "conversion/convert_art.h"
+#include "conversion/output_format.h"
 
 // The converter's options.
-enum ProgramOption { helpOption, versionOption, screenOption, targetOption, quietOption };
+enum ProgramOption { helpOption, versionOption, screenOption, targetOption, quietOption, fromOption };
 
-inline constexpr std::array<OptionSpelling, 5> programOptions = {{
+inline constexpr std::array<OptionSpelling, 6> programOptions = {{
     {"--help", "-h", helpOption},
     {"--version", "", versionOption},
     // Draw the art, then write the finished screen.
     {"--screen", "-s", screenOption},
     {"--target-directory", "-t", targetOption, true},
     {"--quiet", "-q", quietOption},
+    // Read every source in this format, whatever its name says.
+    {"--from", "", fromOption, true},
 }};
+
+// The format --from names, or nullptr (also for a name no format has: the
+// run refuses that first).
+inline const OutputFormat* SourceFormatAskedFor(const CommandLine& line) {
+    std::optional<std::string> name = OptionArgument(line, fromOption);
+    return name ? FormatNamed(*name) : nullptr;
+}
 
 // The engine the command line asks for.
 inline Engine EngineAskedFor(const CommandLine& line) {

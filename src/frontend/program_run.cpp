@@ -46,6 +46,10 @@ RunEnd RunProgram(const std::vector<std::string>& arguments, Reporter& reporter)
         ReportUsageError(reporter, line.error);
         return {usageErrorStatus, {}};
     }
+    if (std::optional<std::string> from = OptionArgument(line, fromOption); from && !FormatNamed(*from)) {
+        ReportUsageError(reporter, "invalid argument '" + *from + "' for '--from' (" + FormatNames() + ")");
+        return {usageErrorStatus, {}};
+    }
     if (HasOption(line, helpOption)) {
         ShowHelp();
         return {};

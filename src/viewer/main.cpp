@@ -73,7 +73,7 @@ int Draw(const ViewRequest& request, Reporter& reporter, StandardOutput& out) {
     int shown = 0;
     for (const std::string& name : request.names) {
         ViewedArt art;
-        if (!DrawViewedArt(name, request.terminal, reporter, art)) continue;
+        if (!DrawViewedArt(name, request, reporter, art)) continue;
         NoteReading(reporter, name, request, art);
         WriteScreenView(art.screen, LookFor(request, art), OutputSink(out));
         ++shown;
@@ -100,8 +100,8 @@ int Compare(const ViewRequest& request, Reporter& reporter, StandardOutput& out)
     if (request.names.size() != 2) return UsageError(reporter, "--compare takes two files, SOURCE and CONVERTED");
     ViewedArt source;
     ViewedArt converted;
-    if (!DrawViewedArt(request.names[0], request.terminal, reporter, source) ||
-        !DrawViewedArt(request.names[1], request.terminal, reporter, converted))
+    if (!DrawViewedArt(request.names[0], request, reporter, source) ||
+        !DrawViewedArt(request.names[1], request, reporter, converted))
         return troubleStatus;
     NoteReading(reporter, request.names[0], request, source);
     NoteReading(reporter, request.names[1], request, converted);
@@ -118,7 +118,7 @@ int Compare(const ViewRequest& request, Reporter& reporter, StandardOutput& out)
 
 int Ansi(const ViewRequest& request, Reporter& reporter, StandardOutput& out) {
     ViewedArt art;
-    if (!DrawViewedArt(request.names[0], request.terminal, reporter, art)) return 1;
+    if (!DrawViewedArt(request.names[0], request, reporter, art)) return 1;
     NoteReading(reporter, request.names[0], request, art);
     return WriteAnsiFile(art, request.names[0], request.outputName, reporter, out);
 }

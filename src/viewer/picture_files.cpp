@@ -43,7 +43,7 @@ int WritePictures(const ViewRequest& request, Reporter& reporter) {
     bool allWritten = true;
     for (const std::string& name : request.names) {
         ViewedArt art;
-        if (!DrawViewedArt(name, request.terminal, reporter, art)) {
+        if (!DrawViewedArt(name, request, reporter, art)) {
             allWritten = false;
             continue;
         }
@@ -58,8 +58,8 @@ int WritePictures(const ViewRequest& request, Reporter& reporter) {
 int WriteComparePicture(const ViewRequest& request, Reporter& reporter, StandardOutput& out) {
     ViewedArt source;
     ViewedArt converted;
-    if (!DrawViewedArt(request.names[0], request.terminal, reporter, source) ||
-        !DrawViewedArt(request.names[1], request.terminal, reporter, converted))
+    if (!DrawViewedArt(request.names[0], request, reporter, source) ||
+        !DrawViewedArt(request.names[1], request, reporter, converted))
         return troubleStatus;
     ScreenComparison comparison = CompareScreens(source.screen, converted.screen, 0);
     std::vector<CellPosition> differing;

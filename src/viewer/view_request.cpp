@@ -5,6 +5,7 @@
 #include <span>
 
 #include "cli/command_line.h"
+#include "conversion/output_format.h"
 
 namespace {
 
@@ -27,6 +28,12 @@ void SetTerminal(ViewRequest& request, const std::string& argument) {
         request.error = "invalid argument '" + argument + "' for '--terminal' (ansi, avatar or qodem)";
 }
 
+void SetFrom(ViewRequest& request, const std::string& argument) {
+    if (FormatNamed(argument) == nullptr)
+        request.error = "invalid argument '" + argument + "' for '--from' (" + FormatNames() + ")";
+    request.from = argument;
+}
+
 void SetNumber(int& number, const char* option, ViewRequest& request, const std::string& argument) {
     int value = 0;
     auto [end, error] = std::from_chars(argument.data(), argument.data() + argument.size(), value);
@@ -37,7 +44,7 @@ void SetNumber(int& number, const char* option, ViewRequest& request, const std:
 
 // One line per option: its spelling (its id is its place here), what it
 // sets, its lines in --help.
-const std::array<ViewOption, 13> options = {{
+const std::array<ViewOption, 14> options = {{
     {{"--help", "-h", 0},
      [](ViewRequest& r, const std::string&) { r.help = true; },
      "  -h, --help         show this help and exit\n"},
@@ -51,6 +58,11 @@ const std::array<ViewOption, 13> options = {{
      "                     avatar (a pure one: escape sequences are shown as text),\n"
      "                     qodem (Qodem 1.0.1: AVATAR codes right after a sequence\n"
      "                     are shown as glyphs)\n"},
+    {{"--from", "", 0, true},
+     SetFrom,
+     "      --from=FORMAT  read every FILE in FORMAT, whatever its name says:\n"
+     "                     avt, ans, utf8ans, pcb, pipe or ctrla (default: by the\n"
+     "                     extension, .avt .ans .utf8ans .pcb .pipe .asc; else ans)\n"},
     {{"--compare", "", 0},
      [](ViewRequest& r, const std::string&) { r.compare = true; },
      "      --compare      compare SOURCE and CONVERTED cell by cell: prints 'same'\n"

@@ -22,6 +22,7 @@ struct ViewRequest {
     bool compare = false;
     bool cursorCounts = false;
     TerminalKind terminal = TerminalKind::Ansi;
+    std::string from;  // --from: the format every FILE is read in; empty: by its extension
     IceChoice ice = IceChoice::FromRecord;
     bool png = false;        // pictures; with compare, one picture of both
     bool ansi = false;       // the page as ANSI text

@@ -1,7 +1,7 @@
 #include "viewer/viewed_art.h"
 
 #include "art_source/draw_art.h"
-#include "conversion/output_format.h"
+#include "conversion/source_format.h"
 
 namespace {
 
@@ -34,20 +34,17 @@ bool OpenArt(const std::string& name, Reporter& reporter, ArtSource& source, Vie
 
 }  // namespace
 
-Reading ReadingFor(const std::string& name, TerminalKind terminal) {
+Reading ReadingFor(const std::string& name, const ViewRequest& request) {
     Reading reading;
-    const OutputFormat* format = FormatOfFileName(name);
-    if (format != nullptr && format->dialect == ScreenMode::Avatar) {
-        reading.dialect = ScreenMode::Avatar;
-        reading.escapes = EscapesOf(terminal);
-    }
+    ReadAs(reading, SourceFormat(name, request.from.empty() ? nullptr : FormatNamed(request.from)));
+    if (reading.dialect == ScreenMode::Avatar) reading.escapes = EscapesOf(request.terminal);
     return reading;
 }
 
-bool DrawViewedArt(const std::string& name, TerminalKind terminal, Reporter& reporter, ViewedArt& art) {
+bool DrawViewedArt(const std::string& name, const ViewRequest& request, Reporter& reporter, ViewedArt& art) {
     ArtSource source;
     if (!OpenArt(name, reporter, source, art)) return false;
-    art.screen.reading = ReadingFor(name, terminal);
+    art.screen.reading = ReadingFor(name, request);
     DrawnArt drawn = DrawArt(source, art.screen);
     CloseArtSource(source);
     if (Failed(drawn.failure)) {

@@ -8,9 +8,10 @@
 #include "screen/screen.h"
 #include "viewer/view_request.h"
 
-// A file drawn as the viewer shows it: by its kind (.avt as AVATAR/0 read
-// by the chosen terminal, anything else as ANSI), its text as the converter
-// reads it, and its SAUCE record.
+// A file drawn as the viewer shows it: in the format --from names, else in
+// the one its extension says (.avt as AVATAR/0 read by the chosen terminal,
+// .pcb, .pipe, .asc and .utf8ans with their codes), else as ANSI; its text as
+// the converter reads it, and its SAUCE record.
 struct ViewedArt {
     Screen screen;
     bool hasRecord = false;
@@ -18,12 +19,12 @@ struct ViewedArt {
     SauceRecord record;  // as read, to be kept behind a copy in another format
 };
 
-// The reading of a file of that name on that terminal.
-Reading ReadingFor(const std::string& name, TerminalKind terminal);
+// The reading of a file of that name, as the request asks.
+Reading ReadingFor(const std::string& name, const ViewRequest& request);
 
 // False when the file cannot be read or goes past the page; the reporter
 // has then named it.
-bool DrawViewedArt(const std::string& name, TerminalKind terminal, Reporter& reporter, ViewedArt& art);
+bool DrawViewedArt(const std::string& name, const ViewRequest& request, Reporter& reporter, ViewedArt& art);
 
 // Only the record, for --info.
 bool ReadArtFields(const std::string& name, Reporter& reporter, ViewedArt& art);
