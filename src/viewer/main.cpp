@@ -14,6 +14,7 @@
 #include "screen/screen_compare.h"
 #include "viewer/ansi_file.h"
 #include "viewer/compare_report.h"
+#include "viewer/gif_file.h"
 #include "viewer/picture_files.h"
 #include "viewer/sauce_info.h"
 #include "viewer/standard_output.h"
@@ -128,7 +129,7 @@ int Run(const ViewRequest& request, Reporter& reporter, StandardOutput& out) {
     if (request.help) return WriteOut(out, ViewerHelp()), 0;
     if (request.version) return WriteOut(out, std::string("kelvoran-view ") + programVersion + "\n"), 0;
     if (request.names.empty()) return UsageError(reporter, "missing file operand");
-    if (request.png && !PicturesBuilt()) {
+    if ((request.png || request.gif) && !PicturesBuilt()) {
         WriteText(reporter.console,
                   "kelvoran-view: this build makes no PNG pictures: it was built without libansilove\n");
         FlushConsole(reporter.console);
@@ -136,6 +137,7 @@ int Run(const ViewRequest& request, Reporter& reporter, StandardOutput& out) {
     }
     if (request.compare && request.png) return WriteComparePicture(request, reporter, out);
     if (request.png) return WritePictures(request, reporter);
+    if (request.gif) return WriteGifs(request, reporter);
     if (request.ansi) return Ansi(request, reporter, out);
     if (request.compare) return Compare(request, reporter, out);
     if (request.info) return Info(request, reporter, out);
