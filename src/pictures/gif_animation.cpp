@@ -158,8 +158,19 @@ GifAnimation BeginGif(ByteSink sink, int rows, const PictureOptions& options) {
     animation.error = PictureOptionsError(options, rows);
     if (!animation.error.empty()) return animation;
     if (!ReadPalette(animation.colours)) animation.error = "The colours of the pictures could not be read";
-    // Before any byte arrives the screen is black, as the page's blanks are.
+    // Before any byte arrives the screen is black, as the page's blanks are:
+    // the first frame is the whole picture in colour 0, its colour table
+    // every frame's.
     animation.shown.assign(static_cast<std::size_t>(rows) * screenColumns, Cell{});
+    gdImagePtr first = PaletteImage(screenColumns * CellWidth(animation), rows * CellHeight(animation),
+                                    animation.colours);
+    if (first == nullptr) {
+        animation.error = "The picture would be too large";
+        return animation;
+    }
+    SinkContext writer = ContextFor(animation);
+    gdImageGifAnimBeginCtx(first, &writer.context, 1, 0);
+    Hold(animation, first, 0, 0, 0);
     return animation;
 }
 
@@ -174,7 +185,7 @@ void ShowPage(GifAnimation& animation, const Page& page, int centiseconds, Blink
         Cell* shown = &animation.shown[static_cast<std::size_t>(row * screenColumns)];
         for (int column = 0; column < screenColumns; ++column) {
             Cell cell = ShownCell(cells[static_cast<std::size_t>(column)], animation.options.iceColours, phase);
-            if (animation.begun && cell == shown[column]) continue;
+            if (cell == shown[column]) continue;
             shown[column] = cell;
             top = std::min(top, row);
             bottom = row;
@@ -187,12 +198,6 @@ void ShowPage(GifAnimation& animation, const Page& page, int centiseconds, Blink
     if (frame == nullptr) {
         animation.error = "A frame of the animation could not be drawn";
         return;
-    }
-    if (!animation.begun) {
-        // The first frame is the whole picture; its colour table is every frame's.
-        SinkContext sink = ContextFor(animation);
-        gdImageGifAnimBeginCtx(frame, &sink.context, 1, 0);
-        animation.begun = true;
     }
     WritePending(animation, centiseconds);
     Hold(animation, frame, left, top, centiseconds);

@@ -30,13 +30,12 @@ struct GifAnimation {
     int pendingLeft = 0;            // in pixels
     int pendingTop = 0;
     int pendingSince = 0;  // centiseconds
-    bool begun = false;
     std::string written;  // GIF bytes waiting to go to the sink
     std::string error;    // the first failure; nothing more is drawn after it
 };
 
-// Starts the animation of a picture `rows` rows tall; the options must pass
-// PictureOptionsError.
+// Starts the animation of a picture `rows` rows tall with a frame of the
+// empty black screen at time 0.
 GifAnimation BeginGif(ByteSink sink, int rows, const PictureOptions& options);
 // The page as shown from `centiseconds` on (not before the previous call).
 void ShowPage(GifAnimation& animation, const Page& page, int centiseconds, BlinkPhase phase);
