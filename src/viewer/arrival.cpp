@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string_view>
 
 #include "viewer/line_speed.h"
@@ -27,6 +28,10 @@ ArrivalEnd DrawArrival(ArtSource& source, Screen& screen, int bitsPerSecond, Arr
                 }
             }
             std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(held - at, due - end.bytes));
+            // A 0x1A may end the text: drawn alone last, so that the bytes
+            // counted end with it.
+            auto* stop = static_cast<std::uint8_t*>(std::memchr(buffer.data() + at, 0x1a, count));
+            if (stop != nullptr) count = static_cast<std::size_t>(stop - (buffer.data() + at)) + 1;
             DrawBytes(screen, std::string_view(reinterpret_cast<const char*>(buffer.data() + at), count));
             at += count;
             end.bytes += count;

@@ -75,13 +75,10 @@ bool WriteGif(const std::string& name, const std::string& gifName, const ViewReq
     if (!DrawViewedArt(name, request.terminal, reporter, art)) return false;
     PictureOptions options = PictureOptionsFor(request, art);
     ArtSource source;
-    if (int error = OpenArtSource(name, source)) return ReportFileError(reporter, name, error), false;
-    FileFailure failure = ReadArtRecord(source);
-    if (Failed(failure)) {
-        CloseArtSource(source);
-        return ReportFileError(reporter, name, failure.error), false;
-    }
+    ViewedArt again;
+    if (!OpenViewedArt(name, reporter, source, again)) return false;
     GifTarget target;
+    FileFailure failure;
     DestinationOpening opening = OpenDestinationFor(source.file, gifName, target.destination, failure);
     if (opening != DestinationOpening::Ready) {
         CloseArtSource(source);

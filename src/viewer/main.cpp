@@ -13,6 +13,7 @@
 #include "platform/terminal_names.h"
 #include "screen/screen_compare.h"
 #include "viewer/ansi_file.h"
+#include "viewer/art_motion.h"
 #include "viewer/compare_report.h"
 #include "viewer/gif_file.h"
 #include "viewer/picture_files.h"
@@ -87,12 +88,20 @@ int Info(const ViewRequest& request, Reporter& reporter, StandardOutput& out) {
     bool allRead = true;
     for (const std::string& name : request.names) {
         ViewedArt art;
-        if (!ReadArtFields(name, reporter, art)) {
+        ArtSource source;
+        if (!OpenViewedArt(name, reporter, source, art)) {
+            allRead = false;
+            continue;
+        }
+        ArtMotion motion = WatchArtMotion(source, ReadingFor(name, request.terminal));
+        CloseArtSource(source);
+        if (Failed(motion.failure)) {
+            ReportFileError(reporter, name, motion.failure.error);
             allRead = false;
             continue;
         }
         if (request.names.size() > 1) WriteOut(out, NameForTerminal(name) + ":\n");
-        WriteOut(out, art.hasRecord ? SauceInfo(art.fields) : "no SAUCE record\n");
+        WriteOut(out, (art.hasRecord ? SauceInfo(art.fields) : "no SAUCE record\n") + MotionInfo(motion));
     }
     return allRead ? 0 : 1;
 }

@@ -70,7 +70,8 @@ const std::array<ViewOption, 15> options = {{
      "      --cursor       with --compare, a cursor left elsewhere is a difference\n"},
     {{"--info", "", 0},
      [](ViewRequest& r, const std::string&) { r.info = true; },
-     "      --info         print each file's SAUCE record instead of drawing it\n"},
+     "      --info         print each file's SAUCE record instead of drawing it,\n"
+     "                     whether it animates and how long it takes to arrive\n"},
     {{"--ice", "", 0},
      [](ViewRequest& r, const std::string&) { r.ice = IceChoice::On; },
      "      --ice          show attribute bit 7 as a bright background (iCE colours)\n"},
