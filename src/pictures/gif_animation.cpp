@@ -162,8 +162,8 @@ GifAnimation BeginGif(ByteSink sink, int rows, const PictureOptions& options) {
     // the first frame is the whole picture in colour 0, its colour table
     // every frame's.
     animation.shown.assign(static_cast<std::size_t>(rows) * screenColumns, Cell{});
-    gdImagePtr first = PaletteImage(screenColumns * CellWidth(animation), rows * CellHeight(animation),
-                                    animation.colours);
+    gdImagePtr first =
+        PaletteImage(screenColumns * CellWidth(animation), rows * CellHeight(animation), animation.colours);
     if (first == nullptr) {
         animation.error = "The picture would be too large";
         return animation;

@@ -30,8 +30,8 @@ struct GifAnimation {
     int pendingLeft = 0;            // in pixels
     int pendingTop = 0;
     int pendingSince = 0;  // centiseconds
-    std::string written;  // GIF bytes waiting to go to the sink
-    std::string error;    // the first failure; nothing more is drawn after it
+    std::string written;   // GIF bytes waiting to go to the sink
+    std::string error;     // the first failure; nothing more is drawn after it
 };
 
 // Starts the animation of a picture `rows` rows tall with a frame of the
