@@ -73,7 +73,8 @@ void Append(void* context, const std::uint8_t* data, std::size_t size) {
 void CheckWrittenBack(const Screen& source) {
     for (const OutputFormat* format : OutputFormats()) {
         std::string written;
-        format->spellPage(source, format->page, ByteSink{&written, Append}, MarkSink{nullptr, [](void*, std::size_t) {}});
+        format->spellPage(source, format->page, ByteSink{&written, Append},
+                          MarkSink{nullptr, [](void*, std::size_t) {}});
         Screen drawn = MakeScreen(format->dialect);
         ReadAs(drawn.reading, *format);
         DrawBytes(drawn, written);

@@ -64,7 +64,8 @@ TEST(SourceFormats, FromReadsEveryFileInTheFormatWhateverItsName) {
         WriteFile(folder / "HAND", sample.ansi);
         RunResult read = View({"--compare", "--from", sample.format, "art.txt", "--from=ans", "HAND"}, folder.path);
         EXPECT_EQ(read.output, "same\n") << sample.format << ": the last --from counts, for both";
-        RunResult byName = View({"--from=" + std::string(sample.format), "--compare", "art.txt", "art.txt"}, folder.path);
+        RunResult byName =
+            View({"--from=" + std::string(sample.format), "--compare", "art.txt", "art.txt"}, folder.path);
         EXPECT_EQ(byName.output, "same\n") << sample.format;
     }
 }
@@ -107,7 +108,8 @@ TEST(SourceFormats, AFormatNoOneWritesIsAUsageError) {
               "kelvoran-view: invalid argument 'bin' for '--from' " + formats + "\nTry 'kelvoran-view --help'.\n");
     RunResult convert = Convert({"--from=PCB", "art.ans"}, folder.path);
     EXPECT_EQ(convert.status, 2);
-    EXPECT_EQ(convert.console, "kelvoran: invalid argument 'PCB' for '--from' " + formats + "\nTry 'kelvoran --help'.\n");
+    EXPECT_EQ(convert.console,
+              "kelvoran: invalid argument 'PCB' for '--from' " + formats + "\nTry 'kelvoran --help'.\n");
     EXPECT_EQ(FolderEntries(folder.path), std::vector<std::string>{"art.ans"});
 }
 

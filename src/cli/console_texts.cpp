@@ -36,6 +36,8 @@ void ShowOptions(Console& console) {
               "  -t, --target-directory=DIR  convert every FILE into DIR/NAME.avt, NAME being the FILE's name\r\n"
               "                              without its folders and its last extension\r\n"
               "  -q, --quiet                 show errors only\r\n"
+              "      --from=FORMAT           read every source as FORMAT: avt, ans, utf8ans, pcb, pipe or ctrla\r\n"
+              "                              (default: by its extension; else ans)\r\n"
               "  -h, --help                  show this help\r\n"
               "      --version               show the version\r\n"
               "\r\n"

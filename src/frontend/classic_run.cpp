@@ -6,8 +6,8 @@
 #include "cli/console_texts.h"
 #include "conversion/conversion_files.h"
 #include "conversion/convert_art.h"
-#include "frontend/file_names.h"
 #include "conversion/source_format.h"
+#include "frontend/file_names.h"
 #include "frontend/program_options.h"
 #include "platform/files.h"
 
@@ -55,7 +55,8 @@ RunEnd Convert(ArtSource& source, const CommandLine& line, const std::string& so
     ConversionReport report = ConvertArt(request);
     switch (report.end) {
         case ConversionEnd::Converted:
-            if (report.engine == Engine::Screen && !console.interrupted) ShowScreenNotes(console, report.page, source.sauce);
+            if (report.engine == Engine::Screen && !console.interrupted)
+                ShowScreenNotes(console, report.page, source.sauce);
             return {};
         case ConversionEnd::TooTall: ReportRefusal(reporter, Refusal::ArtTooTall, ""); return {userErrorStatus, {}};
         case ConversionEnd::SameFile:
