@@ -212,8 +212,8 @@ void WalkForReader(const Screen& screen, CellLook look, const StepSink& sink) {
     }
     bool onFullLastRow = reader.rows > 0 && cursorRow == reader.rows - 1 && PreviousFull(walker);
     if (onFullLastRow) {
-        // A reader that moves on after column 80 stands on the next row, one
-        // that waits still in column 80: up and back to the start bring the
+        // A reader that moves on after the last column stands on the next row, one
+        // that waits still in the last column: up and back to the start bring the
         // first to the column on the row, the second to it one row higher.
         EmitMove(walker, StepKind::Up);
         EmitMove(walker, StepKind::Return);
