@@ -15,8 +15,9 @@ EscapeReading EscapesOf(TerminalKind terminal) {
     return EscapeReading::Understood;
 }
 
-// Opens the file and reads its record; false, reported, when it cannot.
-bool OpenArt(const std::string& name, Reporter& reporter, ArtSource& source, ViewedArt& art) {
+}  // namespace
+
+bool OpenViewedArt(const std::string& name, Reporter& reporter, ArtSource& source, ViewedArt& art) {
     if (int error = OpenArtSource(name, source)) {
         ReportFileError(reporter, name, error);
         return false;
@@ -32,8 +33,6 @@ bool OpenArt(const std::string& name, Reporter& reporter, ArtSource& source, Vie
     art.record = source.sauce;
     return true;
 }
-
-}  // namespace
 
 Reading ReadingFor(const std::string& name, const ViewRequest& request) {
     Reading reading;
@@ -56,7 +55,7 @@ int PageColumnsFor(const std::string& name, const ViewRequest& request, const Vi
 
 bool DrawViewedArt(const std::string& name, const ViewRequest& request, Reporter& reporter, ViewedArt& art) {
     ArtSource source;
-    if (!OpenArt(name, reporter, source, art)) return false;
+    if (!OpenViewedArt(name, reporter, source, art)) return false;
     int columns = PageColumnsFor(name, request, art);
     if (columns > widestColumns) {
         CloseArtSource(source);
@@ -77,12 +76,5 @@ bool DrawViewedArt(const std::string& name, const ViewRequest& request, Reporter
         ReportRefusal(reporter, Refusal::ArtTooTall, name);
         return false;
     }
-    return true;
-}
-
-bool ReadArtFields(const std::string& name, Reporter& reporter, ViewedArt& art) {
-    ArtSource source;
-    if (!OpenArt(name, reporter, source, art)) return false;
-    CloseArtSource(source);
     return true;
 }
