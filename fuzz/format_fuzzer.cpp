@@ -32,10 +32,12 @@ void Check(bool holds, const char* property) {
 }
 
 void CheckBounds(const Screen& screen) {
-    Check(screen.page.height <= pageRows && screen.page.rows.size() <= static_cast<std::size_t>(pageRows),
-          "a page holds at most 10,000 rows");
+    Check(
+        screen.page.height <= pageRows && screen.page.cells.size() <= static_cast<std::size_t>(pageRows) *
+                                                                          static_cast<std::size_t>(screen.page.columns),
+        "a page holds at most 10,000 rows");
     Check(screen.terminal.cursorRow >= 0 && screen.terminal.cursorRow <= pageRows &&
-              screen.terminal.cursorColumn >= 0 && screen.terminal.cursorColumn < screenColumns,
+              screen.terminal.cursorColumn >= 0 && screen.terminal.cursorColumn < screen.page.columns,
           "the cursor stays on the page or one row past it");
     Check(screen.codes.held.size() <= heldAtMost, "a reader holds no more than its longest code");
     Check(screen.terminal.pushedPens.size() <= maxPushedPens, "pushed attributes stay bounded");
@@ -86,7 +88,7 @@ void CheckWrittenBack(const Screen& source) {
         for (int row = 0; row < rows; ++row) {
             ScreenRow sourceCells = PageRow(source.page, row);
             ScreenRow drawnCells = PageRow(drawn.page, row);
-            for (std::size_t column = 0; column < screenColumns; ++column)
+            for (std::size_t column = 0; column < sourceCells.size(); ++column)
                 if (look(sourceCells[column]) != look(drawnCells[column])) {
                     std::fprintf(stderr, "format_fuzzer: %.*s, row %d column %zu\n",
                                  static_cast<int>(format->name.size()), format->name.data(), row, column);

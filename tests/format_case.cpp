@@ -22,7 +22,7 @@ void ExpectCase(const Screen& screen, const FormatCase& c, const std::string& ho
     for (const FormatSpan& span : c.cells) rows = std::max(rows, span.row + 2);
     rows = std::max(rows, UsedRows(screen) + 1);
     for (int row = 0; row < rows; ++row)
-        for (int column = 0; column < screenColumns; ++column) {
+        for (int column = 0; column < screen.page.columns; ++column) {
             Cell want = Expected(c, row, column);
             Cell got = CellAt(screen, row, column);
             ASSERT_EQ(got, want) << c.name << " (" << how << ") at row " << row << " column " << column << ": got "

@@ -29,6 +29,8 @@ struct TerminalState {
     int savedColumn = 0;
     Pen pen;
     std::vector<Pen> pushedPens;  // at most maxPushedPens: a push past them drops the oldest
+    bool afterCarriageReturn = false;  // the last event was a CR: a line feed now is no bare one
+    std::uint64_t bareLineFeeds = 0;   // line feeds read that came right after no CR
 };
 
 constexpr std::size_t maxPushedPens = 64;

@@ -64,8 +64,8 @@ int WriteComparePicture(const ViewRequest& request, Reporter& reporter, Standard
     ScreenComparison comparison = CompareScreens(source.screen, converted.screen, 0);
     std::vector<CellPosition> differing;
     for (int row = 0; row < comparison.rows; ++row)
-        for (int column = 0; column < screenColumns; ++column)
-            if (comparison.differs[static_cast<std::size_t>(row * screenColumns + column)])
+        for (int column = 0; column < comparison.columns; ++column)
+            if (comparison.differs[static_cast<std::size_t>(row * comparison.columns + column)])
                 differing.push_back({row, column});
     Picture picture = ComparePicture(source.screen.page, converted.screen.page, std::max(comparison.rows, 1), differing,
                                      PictureOptionsFor(request, source));

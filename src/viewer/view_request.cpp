@@ -7,6 +7,7 @@
 
 #include "cli/command_line.h"
 #include "conversion/output_format.h"
+#include "screen/page.h"
 #include "viewer/line_speed.h"
 
 namespace {
@@ -36,6 +37,15 @@ void SetFrom(ViewRequest& request, const std::string& argument) {
     request.from = argument;
 }
 
+void SetBareLineFeed(ViewRequest& request, const std::string& argument) {
+    if (argument == "newline")
+        request.bareLineFeed = BareLineFeed::NewLine;
+    else if (argument == "down")
+        request.bareLineFeed = BareLineFeed::Down;
+    else
+        request.error = "invalid argument '" + argument + "' for '--bare-lf' (newline or down)";
+}
+
 void SetNumber(int& number, const char* option, ViewRequest& request, const std::string& argument) {
     int value = 0;
     auto [end, error] = std::from_chars(argument.data(), argument.data() + argument.size(), value);
@@ -44,8 +54,12 @@ void SetNumber(int& number, const char* option, ViewRequest& request, const std:
     number = value;
 }
 
-// One line per option: its spelling (its id is its place here), what it
-// sets, its lines in --help.
+void SetColumns(ViewRequest& request, const std::string& argument) {
+    SetNumber(request.columns, "--columns", request, argument);
+    if (request.error.empty() && (request.columns < 1 || request.columns > widestColumns))
+        request.error = "the columns must be 1 to " + std::to_string(widestColumns);
+}
+
 void SetLineSpeed(ViewRequest& request, const std::string& argument) {
     SetNumber(request.lineSpeed, "--baud", request, argument);
     if (!request.error.empty() || IsLineSpeed(request.lineSpeed)) return;
@@ -54,7 +68,9 @@ void SetLineSpeed(ViewRequest& request, const std::string& argument) {
     request.error = "invalid line speed '" + argument + "' for '--baud' (" + speeds + ")";
 }
 
-const std::array<ViewOption, 16> options = {{
+// One line per option: its spelling (its id is its place here), what it
+// sets, its lines in --help.
+const std::array<ViewOption, 18> options = {{
     {{"--help", "-h", 0},
      [](ViewRequest& r, const std::string&) { r.help = true; },
      "  -h, --help         show this help and exit\n"},
@@ -73,6 +89,15 @@ const std::array<ViewOption, 16> options = {{
      "      --from=FORMAT  read every FILE in FORMAT, whatever its name says:\n"
      "                     avt, ans, utf8ans, pcb, pipe or ctrla (default: by the\n"
      "                     extension, .avt .ans .utf8ans .pcb .pipe .asc; else ans)\n"},
+    {{"--columns", "", 0, true},
+     SetColumns,
+     "      --columns=N    draw on a page N columns wide, 1 to 1000 (default: the\n"
+     "                     width the SAUCE record gives, else 80)\n"},
+    {{"--bare-lf", "", 0, true},
+     SetBareLineFeed,
+     "      --bare-lf=HOW  what a line feed without a CR before it does: newline\n"
+     "                     (default: a new line, as art files mean it) or down\n"
+     "                     (one row down in the same column, as a raw terminal)\n"},
     {{"--compare", "", 0},
      [](ViewRequest& r, const std::string&) { r.compare = true; },
      "      --compare      compare SOURCE and CONVERTED cell by cell: prints 'same'\n"
