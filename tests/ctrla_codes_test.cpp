@@ -1,9 +1,17 @@
 // The Ctrl-A reader, against pages written out by hand.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "format_case.h"
 
 namespace {
+
+std::string Times(int count, const std::string& text) {
+    std::string times;
+    for (int i = 0; i < count; ++i) times += text;
+    return times;
+}
 
 // The cases write the lead byte 01 as ^.
 void RunCtrlACases(std::vector<FormatCase> cases) {
@@ -29,6 +37,8 @@ TEST(CtrlACodes, Attributes) {
          0, 2, 0x87},
         {"normal is grey on black", "^h^4^i^nA", {{0, 0, "A", 0x07}}, 0, 1, 0x07},
         {"push and pop", "^r^+^gA^-B", {{0, 0, "A", 0x02}, {0, 1, "B", 0x04}}, 0, 2, 0x04},
+        {"a push past 64 drops the oldest", "^r^+^g" + Times(64, "^+") + "^b" + Times(65, "^-") + "A",
+         {{0, 0, "A", 0x02}}, 0, 1, 0x02},
         {"pops nest, an extra pop changes nothing", "^r^+^g^+^b^-A^-B^-C",
          {{0, 0, "A", 0x02}, {0, 1, "B", 0x04}, {0, 2, "C", 0x04}}, 0, 3, 0x04},
     });

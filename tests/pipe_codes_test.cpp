@@ -12,6 +12,8 @@ TEST(PipeCodes, ColourCodes) {
         {"colours count in PC order", "|04A|01B|06C", {{0, 0, "A", 0x04}, {0, 1, "B", 0x01}, {0, 2, "C", 0x06}},
          0, 3, 0x06},
         {"a dark foreground turns bright off", "|12A|04B", {{0, 0, "A", 0x0C}, {0, 1, "B", 0x04}}, 0, 2, 0x04},
+        {"07 is dark, 08 bright", "|15A|07B|08C", {{0, 0, "A", 0x0F}, {0, 1, "B", 0x07}, {0, 2, "C", 0x08}}, 0, 3,
+         0x08},
         {"background keeps the foreground", "|14|17A", {{0, 0, "A", 0x1E}}, 0, 1, 0x1E},
         {"foreground keeps the background", "|19|02A", {{0, 0, "A", 0x32}}, 0, 1, 0x32},
         {"24-31 blink on a background", "|28A", {{0, 0, "A", 0xC7}}, 0, 1, 0xC7},

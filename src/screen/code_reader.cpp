@@ -78,24 +78,23 @@ void ApplyStep(Drawing& d, const CodeStep& step) {
 
 void Feed(Drawing& d, std::string_view bytes);
 
-// Decides the held bytes once they may be a whole code; what follows the code
-// (or the lead byte that began none) is read afresh.
+// Decides the held bytes once they may be a whole code. A code is decided on
+// its last byte; a lead byte that began none is text, and the bytes after it
+// are read afresh.
 void Decide(Drawing& d) {
     std::string& held = d.codes.held;
     CodeMatch match = Match(d.reading.format, held);
     if (match.verdict == Verdict::Partial) return;
-    std::string rest;
-    if (match.verdict == Verdict::Text) {
-        rest = held.substr(1);
-        std::string lead = held.substr(0, 1);
-        held.clear();
-        DrawPlain(d, lead);
-    } else {
-        rest = held.substr(match.length);
+    if (match.verdict == Verdict::Code) {
         held.clear();
         for (int i = 0; i < match.stepCount && d.parser.state != ParserState::Ended; ++i)
             ApplyStep(d, match.steps[static_cast<std::size_t>(i)]);
+        return;
     }
+    std::string rest = held.substr(1);
+    std::string lead = held.substr(0, 1);
+    held.clear();
+    DrawPlain(d, lead);
     Feed(d, rest);
 }
 

@@ -31,7 +31,7 @@ struct CodeStep {
 enum class Verdict {
     Partial,  // the held bytes may still become a code: more are needed
     Text,     // no code: the lead byte is text, the bytes after it are read afresh
-    Code,     // a code of `length` bytes; the bytes after it are read afresh
+    Code,     // a code of `length` bytes, decided on its last byte
 };
 
 struct CodeMatch {

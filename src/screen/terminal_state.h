@@ -28,7 +28,7 @@ struct TerminalState {
     int savedRow = 0;
     int savedColumn = 0;
     Pen pen;
-    std::vector<Pen> pushedPens;  // at most maxPushedPens: a push past them drops the oldest
+    std::vector<Pen> pushedPens;       // at most maxPushedPens: a push past them drops the oldest
     bool afterCarriageReturn = false;  // the last event was a CR: a line feed now is no bare one
     std::uint64_t bareLineFeeds = 0;   // line feeds read that came right after no CR
 };

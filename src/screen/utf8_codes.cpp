@@ -42,14 +42,13 @@ char32_t CodePoint(std::string_view bytes) {
 using GlyphOfPoint = std::pair<char32_t, std::uint8_t>;
 
 // Code page 437 by code point, from the one table the writers draw with.
-// 00 and 20 share U+0020: the blank is 20.
+// (00 and 20 share U+0020, which is ASCII and never looked up here.)
 std::array<GlyphOfPoint, 256> MakeGlyphs() {
     std::array<GlyphOfPoint, 256> glyphs{};
-    for (int glyph = 255; glyph >= 0; --glyph) {
+    for (int glyph = 0; glyph < 256; ++glyph) {
         auto character = static_cast<std::uint8_t>(glyph);
         glyphs[character] = {CodePoint(GlyphUtf8(character)), character};
     }
-    glyphs[0] = {0x20, 0x20};
     std::sort(glyphs.begin(), glyphs.end());
     return glyphs;
 }
