@@ -81,7 +81,7 @@ RunEnd RunClassic(const CommandLine& line, Reporter& reporter) {
 
     const std::vector<std::string>& names = line.names;
     // An empty name is no file: it gets no extension.
-    std::string sourceName = names[0].empty() ? names[0] : WithDefaultExtension(names[0], "ans");
+    std::string sourceName = names[0].empty() ? names[0] : WithDefaultExtension(names[0], DefaultSourceExtension(line));
     std::string destinationName = names.size() == 1 ? DerivedDestinationName(sourceName, avatarFormat.extension)
                                                     : WithDefaultExtension(names[1], avatarFormat.extension);
 

@@ -24,7 +24,8 @@ int RunFilter(const CommandLine& line, Reporter& reporter) {
         return usageErrorStatus;
     }
     const std::string& source = names[0];
-    std::string sourceName = Stream(source) || source.empty() ? source : WithDefaultExtension(source, "ans");
+    std::string sourceName =
+        Stream(source) || source.empty() ? source : WithDefaultExtension(source, DefaultSourceExtension(line));
     std::string destinationName;
     if (names.size() == 1)
         destinationName = Stream(source) ? source : DerivedDestinationName(sourceName, avatarFormat.extension);

@@ -5,6 +5,7 @@
 #include "cli/command_line.h"
 #include "conversion/convert_art.h"
 #include "conversion/output_format.h"
+#include "conversion/source_format.h"
 
 // The converter's options.
 enum ProgramOption { helpOption, versionOption, screenOption, targetOption, quietOption, fromOption };
@@ -25,6 +26,11 @@ inline constexpr std::array<OptionSpelling, 6> programOptions = {{
 inline const OutputFormat* SourceFormatAskedFor(const CommandLine& line) {
     std::optional<std::string> name = OptionArgument(line, fromOption);
     return name ? FormatNamed(*name) : nullptr;
+}
+
+// The extension a source name without a "." gets: the --from format's, else ANSI's.
+inline std::string_view DefaultSourceExtension(const CommandLine& line) {
+    return SourceFormat("", SourceFormatAskedFor(line)).extension;
 }
 
 // The engine the command line asks for.
