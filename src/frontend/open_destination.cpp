@@ -10,7 +10,9 @@ std::optional<RunEnd> OpenDestination(ConversionFiles& files, const std::string&
                                      : OpenDestinationFor(files.source.file, name, files.destination, files.failure);
     switch (opening) {
         case DestinationOpening::Ready: return std::nullopt;
-        case DestinationOpening::Failed: return RunEnd{0, files.failure};
+        case DestinationOpening::Failed:
+        case DestinationOpening::FolderLocked:
+        case DestinationOpening::ForeignOwner: return RunEnd{0, files.failure};
         case DestinationOpening::SameFile: break;
     }
     if (reporter.style == MessageStyle::Dos) {

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <filesystem>
 
 #include "platform/signals.h"
 
@@ -236,13 +237,19 @@ int NameUnnamedFile(DestinationFile& file, const std::string& name) {
     return errno;
 }
 
-void CopyPermissions(DestinationFile& file, const FileStatus& status) {
-    // The owner too where the system allows it (root); elsewhere the file
-    // stays the converting user's. The bits come after, as a change of owner
-    // clears set-user-ID.
-    int ignored = fchown(file.fd, status.owner, status.group);
-    (void)ignored;
-    fchmod(file.fd, static_cast<mode_t>(status.mode));
+int WritableAsOpened(const std::string& name) {
+    return faccessat(AT_FDCWD, name.c_str(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
+}
+
+int CopyOwnerAndMode(DestinationFile& file, const FileStatus& status) {
+    FileStatus made;
+    if (int error = StatusOfDescriptor(file.fd, made)) return error;
+    // A change of owner is asked for only where one is needed: a user may
+    // give a file only to themselves and to their own groups.
+    if ((made.owner != status.owner || made.group != status.group) && fchown(file.fd, status.owner, status.group) != 0)
+        return EPERM;
+    // The bits come after, as a change of owner clears set-user-ID.
+    return fchmod(file.fd, static_cast<mode_t>(status.mode)) == 0 ? 0 : errno;
 }
 
 int RenameFile(const std::string& from, const std::string& to) {
@@ -260,6 +267,11 @@ int IsFolder(const std::string& name) {
 bool SameExistingFile(const std::string& first, const std::string& second) {
     FileStatus a, b;
     return StatusOfName(first, a) == 0 && StatusOfName(second, b) == 0 && SameFile(a, b);
+}
+
+bool LeadToOneFile(const std::string& first, const std::string& second) {
+    return std::filesystem::path(first).lexically_normal() == std::filesystem::path(second).lexically_normal() ||
+           SameExistingFile(first, second);
 }
 
 bool NameExists(const std::string& name) {

@@ -80,13 +80,22 @@ int CreateFileBeside(const std::string& name, DestinationFile& file, std::string
 int CreateUnnamedBeside(const std::string& name, DestinationFile& file);
 // Gives the open unnamed file a name; EEXIST when the name is taken.
 int NameUnnamedFile(DestinationFile& file, const std::string& name);
-// Gives the open file the permission bits, and where allowed the owner, of status.
-void CopyPermissions(DestinationFile& file, const FileStatus& status);
+// 0 when the name could be opened for writing, as the open itself would
+// judge it (the permission bits for this user, a read-only file system, a
+// running program), else the errno that open would give.
+int WritableAsOpened(const std::string& name);
+// Gives the open file the owner, group and permission bits of status; EPERM,
+// with the bits not copied, when the owner or group cannot be given.
+int CopyOwnerAndMode(DestinationFile& file, const FileStatus& status);
 int RenameFile(const std::string& from, const std::string& to);
 void RemoveFile(const std::string& name);
 int IsFolder(const std::string& name);  // 0, or ENOENT, ENOTDIR, ...
 
 // True when both names exist and denote one file (same device and inode).
 bool SameExistingFile(const std::string& first, const std::string& second);
+// True when the names are one once "." and ".." are read ("a.png" and
+// "./a.png"), or both exist and denote one file: what one writes, the other
+// would read.
+bool LeadToOneFile(const std::string& first, const std::string& second);
 // True when something, even a dangling symbolic link, has this name.
 bool NameExists(const std::string& name);

@@ -10,6 +10,7 @@
 
 #include "cli/reporter.h"
 #include "cli/version.h"
+#include "platform/signals.h"
 #include "platform/terminal_names.h"
 #include "screen/screen_compare.h"
 #include "viewer/ansi_file.h"
@@ -120,7 +121,7 @@ int Ansi(const ViewRequest& request, Reporter& reporter, StandardOutput& out) {
     ViewedArt art;
     if (!DrawViewedArt(request.names[0], request.terminal, reporter, art)) return 1;
     NoteReading(reporter, request.names[0], request, art);
-    return WriteAnsiFile(art, request.names[0], request.outputName, reporter, out);
+    return WriteAnsiFile(art, request.outputName, reporter, out);
 }
 
 int Run(const ViewRequest& request, Reporter& reporter, StandardOutput& out) {
@@ -134,6 +135,11 @@ int Run(const ViewRequest& request, Reporter& reporter, StandardOutput& out) {
         FlushConsole(reporter.console);
         return usageStatus;
     }
+    bool toOutput = !(request.png && !request.compare) && !(request.ansi && !request.outputName.empty());
+    if (toOutput && OutputIsAmong(request.names)) {
+        ReportProblem(reporter, standardOutputName, "is the file being read");
+        return request.compare ? troubleStatus : 1;
+    }
     if (request.compare && request.png) return WriteComparePicture(request, reporter, out);
     if (request.png) return WritePictures(request, reporter);
     if (request.ansi) return Ansi(request, reporter, out);
@@ -146,6 +152,7 @@ int Run(const ViewRequest& request, Reporter& reporter, StandardOutput& out) {
 
 int main(int argc, char** argv) {
     StandardOutput out = OpenStandardOutput();
+    InstallFileSignalHandlers();
     Reporter reporter = MakeReporter(MessageStyle::Unix, "kelvoran-view");
     ViewRequest request = ReadViewRequest(std::vector<std::string>(argv + 1, argv + argc));
     int status = Run(request, reporter, out);

@@ -5,10 +5,9 @@
 #include <vector>
 
 #include "pictures/compare_picture.h"
-#include "pictures/picture_file.h"
+#include "platform/destination.h"
 #include "platform/files.h"
 #include "screen/screen_compare.h"
-#include "viewer/problem_report.h"
 #include "viewer/viewed_art.h"
 
 namespace {
@@ -21,17 +20,37 @@ PictureOptions PictureOptionsFor(const ViewRequest& request, const ViewedArt& ar
     return PictureOptions{ice, request.fontWidth, request.scale};
 }
 
-// A picture named like a file it was drawn from would replace the art.
-bool Saved(const Picture& picture, const std::string& name, const std::vector<std::string>& drawnFrom,
-           Reporter& reporter) {
-    for (const std::string& source : drawnFrom)
-        if (SameExistingFile(name, source)) {
-            ReportProblem(reporter, name, "is the file being read");
-            return false;
+// Before anything is drawn: a picture named like a file to be read would
+// replace it (before it is read, or after), and two pictures of one name
+// would leave only the last. Each clash is told.
+bool NamesAreSafe(const std::vector<std::string>& pictures, const std::vector<std::string>& drawnFrom,
+                  Reporter& reporter) {
+    bool safe = true;
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        bool clash = std::any_of(drawnFrom.begin(), drawnFrom.end(),
+                                 [&](const std::string& source) { return LeadToOneFile(pictures[i], source); });
+        if (clash) ReportProblem(reporter, pictures[i], "is the file being read");
+        for (std::size_t k = 0; k < i && !clash; ++k) {
+            clash = LeadToOneFile(pictures[i], pictures[k]);
+            if (clash)
+                ReportProblem(reporter, pictures[i],
+                              "would be made from both " + drawnFrom[k] + " and " + drawnFrom[i]);
         }
-    std::string error = picture.error.empty() ? SavePicture(picture.png, name) : picture.error;
-    if (error.empty()) return true;
-    ReportProblem(reporter, name, error);
+        safe = safe && !clash;
+    }
+    return safe;
+}
+
+// The picture written whole, never over a file the run has read.
+bool Saved(const Picture& picture, const std::string& name, const std::vector<FileStatus>& read, Reporter& reporter) {
+    if (!picture.error.empty()) {
+        ReportProblem(reporter, name, picture.error);
+        return false;
+    }
+    FileFailure failure;
+    DestinationOpening opening = WriteWholeFile(name, picture.png, read, failure);
+    if (opening == DestinationOpening::Ready) return true;
+    ReportUnwritten(reporter, name, opening, failure);
     return false;
 }
 
@@ -40,22 +59,33 @@ bool Saved(const Picture& picture, const std::string& name, const std::vector<st
 bool PicturesBuilt() { return true; }
 
 int WritePictures(const ViewRequest& request, Reporter& reporter) {
+    std::vector<std::string> pictures;
+    for (const std::string& name : request.names)
+        pictures.push_back(request.outputName.empty() ? name + ".png" : request.outputName);
+    if (!NamesAreSafe(pictures, request.names, reporter)) return 1;
     bool allWritten = true;
-    for (const std::string& name : request.names) {
+    std::vector<FileStatus> read;
+    for (std::size_t i = 0; i < request.names.size(); ++i) {
         ViewedArt art;
-        if (!DrawViewedArt(name, request.terminal, reporter, art)) {
+        if (!DrawViewedArt(request.names[i], request.terminal, reporter, art)) {
             allWritten = false;
             continue;
         }
-        Picture picture = PagePicture(art.screen.page, RowsToShow(art.screen), PictureOptionsFor(request, art));
-        allWritten =
-            Saved(picture, request.outputName.empty() ? name + ".png" : request.outputName, {name}, reporter) &&
-            allWritten;
+        read.push_back(art.identity);
+        // Art that draws no cell is the page as it stands: one blank row.
+        int rows = std::max(RowsToShow(art.screen), 1);
+        Picture picture = PagePicture(art.screen.page, rows, PictureOptionsFor(request, art));
+        allWritten = Saved(picture, pictures[i], read, reporter) && allWritten;
     }
     return allWritten ? 0 : 1;
 }
 
 int WriteComparePicture(const ViewRequest& request, Reporter& reporter, StandardOutput& out) {
+    for (const std::string& source : request.names)
+        if (LeadToOneFile(request.outputName, source)) {
+            ReportProblem(reporter, request.outputName, "is the file being read");
+            return troubleStatus;
+        }
     ViewedArt source;
     ViewedArt converted;
     if (!DrawViewedArt(request.names[0], request.terminal, reporter, source) ||
@@ -69,7 +99,7 @@ int WriteComparePicture(const ViewRequest& request, Reporter& reporter, Standard
                 differing.push_back({row, column});
     Picture picture = ComparePicture(source.screen.page, converted.screen.page, std::max(comparison.rows, 1), differing,
                                      PictureOptionsFor(request, source));
-    if (!Saved(picture, request.outputName, request.names, reporter)) return troubleStatus;
+    if (!Saved(picture, request.outputName, {source.identity, converted.identity}, reporter)) return troubleStatus;
     WriteOut(out, differing.empty() ? "same\n" : std::to_string(differing.size()) + " cells differ\n");
     return differing.empty() ? 0 : 1;
 }

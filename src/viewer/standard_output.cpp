@@ -24,3 +24,11 @@ ByteSink OutputSink(StandardOutput& out) {
                                  std::string_view(reinterpret_cast<const char*>(data), size));
                     }};
 }
+
+bool OutputIsAmong(const std::vector<std::string>& names) {
+    FileStatus output, named;
+    if (StatusOfDescriptor(1, output) != 0 || !output.regular) return false;
+    for (const std::string& name : names)
+        if (StatusOfName(name, named) == 0 && SameFile(named, output)) return true;
+    return false;
+}

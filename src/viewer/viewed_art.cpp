@@ -21,6 +21,7 @@ bool OpenArt(const std::string& name, Reporter& reporter, ArtSource& source, Vie
         return false;
     }
     FileFailure failure = ReadArtRecord(source);
+    if (!Failed(failure)) failure.error = StatusOfSource(source.file, art.identity);
     if (Failed(failure)) {
         CloseArtSource(source);
         ReportFileError(reporter, name, failure.error);
