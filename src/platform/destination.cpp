@@ -4,6 +4,7 @@
 #include <cerrno>
 
 #include "platform/signals.h"
+#include "platform/standard_streams.h"
 
 namespace {
 
@@ -92,7 +93,7 @@ DestinationOpening OpenDestinationFor(const SourceFile& source, const std::strin
 DestinationOpening OpenStandardOutputAvoiding(std::span<const FileStatus> beingRead, Destination& destination,
                                               FileFailure& failure) {
     FileStatus output;
-    failure = {FileOperation::Create, StatusOfDescriptor(1, output)};
+    failure = {FileOperation::Create, ClosedAtStart(1) ? EBADF : StatusOfDescriptor(1, output)};
     if (Failed(failure)) return DestinationOpening::Failed;
     // A pipe or terminal is never a source; a regular file may be.
     if (output.regular && BeingRead(output, beingRead)) return DestinationOpening::SameFile;

@@ -1,17 +1,13 @@
 #include "viewer/standard_output.h"
 
-#include <fcntl.h>
-
 #include <cerrno>
 
 #include "platform/files.h"
 #include "platform/standard_streams.h"
 
 StandardOutput OpenStandardOutput() {
-    StandardOutput out;
-    if (fcntl(1, F_GETFD) == -1) out.error = EBADF;
     ReserveStandardStreams();
-    return out;
+    return StandardOutput{ClosedAtStart(1) ? EBADF : 0};
 }
 
 void WriteOut(StandardOutput& out, std::string_view text) {
