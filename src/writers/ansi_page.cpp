@@ -45,6 +45,7 @@ std::string ColourSequence(int from, std::uint8_t to) {
 }
 
 struct Writer {
+    const PageForm& form;
     const ByteSink& sink;
     std::array<std::uint8_t, 65536> buffer;
     std::size_t used = 0;
@@ -67,7 +68,7 @@ void Put(Writer& writer, std::uint8_t byte) {
     ++writer.total;
 }
 
-void PutText(Writer& writer, const std::string& text) {
+void PutText(Writer& writer, std::string_view text) {
     for (char c : text) Put(writer, static_cast<std::uint8_t>(c));
 }
 
@@ -110,7 +111,7 @@ void WriteRun(Writer& writer, int next) {
 }
 
 void WriteLineEnds(Writer& writer) {
-    for (; writer.lineEnds > 0; --writer.lineEnds) PutText(writer, "\r\n");
+    for (; writer.lineEnds > 0; --writer.lineEnds) PutText(writer, writer.form.lineEnd);
 }
 
 // An empty row of a cleared page costs a line end that only a later cell
@@ -172,11 +173,11 @@ void Spell(void* context, const Step& step) {
 
 }  // namespace
 
-std::size_t WriteAnsiPage(const Screen& screen, const ByteSink& sink) {
-    Writer writer{sink, {}};
-    WalkForReader(screen, SeenInAnsi, StepSink{&writer, Spell});
+EncodedPage WriteAnsiPage(const Screen& screen, const PageForm& form, const ByteSink& sink, const MarkSink&) {
+    Writer writer{form, sink, {}};
+    WalkForReader(screen, form.look, StepSink{&writer, Spell});
     WriteRun(writer, unknownAttribute);
     WriteLineEnds(writer);
     Flush(writer);
-    return writer.total;
+    return {writer.total, 0, 0};
 }
