@@ -8,38 +8,13 @@
 #include "platform/destination.h"
 #include "platform/files.h"
 #include "screen/screen_compare.h"
+#include "viewer/output_names.h"
+#include "viewer/picture_look.h"
 #include "viewer/viewed_art.h"
 
 namespace {
 
 constexpr int troubleStatus = 2;
-
-// iCE colours as the record says, unless an option forces them on or off.
-PictureOptions PictureOptionsFor(const ViewRequest& request, const ViewedArt& art) {
-    bool ice = request.ice == IceChoice::On || (request.ice == IceChoice::FromRecord && art.fields.iceColours);
-    return PictureOptions{ice, request.fontWidth, request.scale};
-}
-
-// Before anything is drawn: a picture named like a file to be read would
-// replace it (before it is read, or after), and two pictures of one name
-// would leave only the last. Each clash is told.
-bool NamesAreSafe(const std::vector<std::string>& pictures, const std::vector<std::string>& drawnFrom,
-                  Reporter& reporter) {
-    bool safe = true;
-    for (std::size_t i = 0; i < pictures.size(); ++i) {
-        bool clash = std::any_of(drawnFrom.begin(), drawnFrom.end(),
-                                 [&](const std::string& source) { return LeadToOneFile(pictures[i], source); });
-        if (clash) ReportProblem(reporter, pictures[i], "is the file being read");
-        for (std::size_t k = 0; k < i && !clash; ++k) {
-            clash = LeadToOneFile(pictures[i], pictures[k]);
-            if (clash)
-                ReportProblem(reporter, pictures[i],
-                              "would be made from both " + drawnFrom[k] + " and " + drawnFrom[i]);
-        }
-        safe = safe && !clash;
-    }
-    return safe;
-}
 
 // The picture written whole, never over a file the run has read.
 bool Saved(const Picture& picture, const std::string& name, const std::vector<FileStatus>& read, Reporter& reporter) {
@@ -58,11 +33,16 @@ bool Saved(const Picture& picture, const std::string& name, const std::vector<Fi
 
 bool PicturesBuilt() { return true; }
 
+PictureOptions PictureOptionsFor(const ViewRequest& request, const ViewedArt& art) {
+    bool ice = request.ice == IceChoice::On || (request.ice == IceChoice::FromRecord && art.fields.iceColours);
+    return PictureOptions{ice, request.fontWidth, request.scale};
+}
+
 int WritePictures(const ViewRequest& request, Reporter& reporter) {
     std::vector<std::string> pictures;
     for (const std::string& name : request.names)
         pictures.push_back(request.outputName.empty() ? name + ".png" : request.outputName);
-    if (!NamesAreSafe(pictures, request.names, reporter)) return 1;
+    if (!OutputNamesAreSafe(pictures, request.names, reporter)) return 1;
     bool allWritten = true;
     std::vector<FileStatus> read;
     for (std::size_t i = 0; i < request.names.size(); ++i) {

@@ -51,8 +51,6 @@ struct Writer {
     std::size_t used = 0;
     std::size_t total = 0;
     int attribute = unknownAttribute;  // the reader's attribute, once a sequence has set it
-    Cell run{};                        // the cells handed on last, written once the next step shows
-    int runLength = 0;
     int clearLook = unknownAttribute;  // what the reader's clear left, once the page cleared
     int lineEnds = 0;                  // line ends not yet written: a position may make them needless
 };
@@ -102,12 +100,9 @@ std::uint8_t BlankAttribute(const Writer& writer, const Cell& blank, int next) {
 }
 
 // Next is the attribute the reader needs after the run, when known.
-void WriteRun(Writer& writer, int next) {
-    if (writer.runLength == 0) return;
-    const Cell& cell = writer.run;
+void WriteRun(Writer& writer, const Cell& cell, int count, int next) {
     PutAttribute(writer, IsBlankLook(cell) ? BlankAttribute(writer, cell, next) : cell.attribute);
-    for (int i = 0; i < writer.runLength; ++i) Put(writer, cell.character);
-    writer.runLength = 0;
+    for (int i = 0; i < count; ++i) Put(writer, cell.character);
 }
 
 void WriteLineEnds(Writer& writer) {
@@ -120,7 +115,6 @@ void Spell(void* context, const Step& step) {
     Writer& writer = *static_cast<Writer*>(context);
     bool quiet = step.kind == StepKind::Position || step.kind == StepKind::LineEnd ||
                  (step.kind == StepKind::Fill && (step.cell.attribute & lookBits) == writer.clearLook);
-    // A line end writes out the run before it: none is held while line ends wait.
     if (!quiet) WriteLineEnds(writer);
     switch (step.kind) {
         case StepKind::Clear:
@@ -130,42 +124,23 @@ void Spell(void* context, const Step& step) {
             PutText(writer, "\x1b[2J\x1b[H");
             writer.clearLook = step.attribute & lookBits;
             break;
-        case StepKind::Cells:
-            WriteRun(writer, IsBlankLook(step.cell) ? unknownAttribute : step.cell.attribute);
-            writer.run = step.cell;
-            writer.runLength = step.count;
-            break;
-        case StepKind::LineEnd:
-            WriteRun(writer, unknownAttribute);
-            ++writer.lineEnds;
-            break;
-        case StepKind::Return:
-            WriteRun(writer, unknownAttribute);
-            Put(writer, '\r');
-            break;
-        case StepKind::Attribute:
-            WriteRun(writer, step.attribute);
-            PutAttribute(writer, step.attribute);
-            break;
+        case StepKind::Cells: WriteRun(writer, step.cell, step.count, step.next); break;
+        case StepKind::LineEnd: ++writer.lineEnds; break;
+        case StepKind::Return: Put(writer, '\r'); break;
+        case StepKind::Attribute: PutAttribute(writer, step.attribute); break;
         case StepKind::Position:
-            WriteRun(writer, unknownAttribute);
             writer.lineEnds = 0;
             PutText(writer, "\x1b[" + std::to_string(step.row + 1) + ";" + std::to_string(step.column + 1) + "H");
             break;
         case StepKind::Fill:
             // An ANSI reader clears in the attribute in force: where the rest
             // of the row looks like the clear, it shows already.
-            WriteRun(writer, unknownAttribute);
             if ((step.cell.attribute & lookBits) == writer.clearLook) break;
             PutAttribute(writer, step.cell.attribute);
             PutText(writer, "\x1b[K");
             break;
-        case StepKind::Up:
-            WriteRun(writer, unknownAttribute);
-            PutText(writer, "\x1b[A");
-            break;
+        case StepKind::Up: PutText(writer, "\x1b[A"); break;
         case StepKind::Right:
-            WriteRun(writer, unknownAttribute);
             PutText(writer, step.count == 1 ? std::string("\x1b[C") : "\x1b[" + std::to_string(step.count) + "C");
             break;
     }
@@ -176,7 +151,6 @@ void Spell(void* context, const Step& step) {
 EncodedPage WriteAnsiPage(const Screen& screen, const PageForm& form, const ByteSink& sink, const MarkSink&) {
     Writer writer{form, sink, {}};
     WalkForReader(screen, form.look, StepSink{&writer, Spell});
-    WriteRun(writer, unknownAttribute);
     WriteLineEnds(writer);
     Flush(writer);
     return {writer.total, 0, 0};
