@@ -47,7 +47,7 @@ int WritePictures(const ViewRequest& request, Reporter& reporter) {
     std::vector<FileStatus> read;
     for (std::size_t i = 0; i < request.names.size(); ++i) {
         ViewedArt art;
-        if (!DrawViewedArt(request.names[i], request.terminal, reporter, art)) {
+        if (!DrawViewedArt(request.names[i], request, reporter, art)) {
             allWritten = false;
             continue;
         }
@@ -68,14 +68,14 @@ int WriteComparePicture(const ViewRequest& request, Reporter& reporter, Standard
         }
     ViewedArt source;
     ViewedArt converted;
-    if (!DrawViewedArt(request.names[0], request.terminal, reporter, source) ||
-        !DrawViewedArt(request.names[1], request.terminal, reporter, converted))
+    if (!DrawViewedArt(request.names[0], request, reporter, source) ||
+        !DrawViewedArt(request.names[1], request, reporter, converted))
         return troubleStatus;
     ScreenComparison comparison = CompareScreens(source.screen, converted.screen, 0);
     std::vector<CellPosition> differing;
     for (int row = 0; row < comparison.rows; ++row)
-        for (int column = 0; column < screenColumns; ++column)
-            if (comparison.differs[static_cast<std::size_t>(row * screenColumns + column)])
+        for (int column = 0; column < comparison.columns; ++column)
+            if (comparison.differs[static_cast<std::size_t>(row * comparison.columns + column)])
                 differing.push_back({row, column});
     Picture picture = ComparePicture(source.screen.page, converted.screen.page, std::max(comparison.rows, 1), differing,
                                      PictureOptionsFor(request, source));
