@@ -33,6 +33,10 @@ std::string Art() {
     return art;
 }
 const std::string older = "older";
+// The two-name form's banner and header for a.ans into sub/a.avt.
+const std::string dosHeader =
+    "KELVORAN version 1\u00df by Vashtorn\r\n\r\nConverting ANSI to Avatar "
+    "Format...\n\r\na.ans----------->sub/a.avt\n\r\n";
 constexpr long sizeLimit = 2000;
 
 std::string Joined(const Names& words) {
@@ -102,25 +106,26 @@ TEST(SafeWrites, DestinationsAnOpenForWritingWouldNotChange) {
     if (!UnprivilegedRunsWork()) GTEST_SKIP() << "the programs cannot be run as an unprivileged user here";
     struct Situation {
         const char* name;
-        unsigned owner;               // of sub/a.avt
-        unsigned mode;                // of sub/a.avt
-        unsigned folderMode;          // of sub, owned by root
-        std::string reason;           // the viewer's
-        std::string converterReason;  // the converter's forms for scripts
-        std::string dosReport;        // of the two-name form, on standard output
+        unsigned owner;       // of sub/a.avt
+        unsigned mode;        // of sub/a.avt
+        unsigned folderMode;  // of sub, owned by root
+        std::string reason;
+        // The two-name form: its console after the header, its report on
+        // standard output and its status.
+        std::string dosConsole;
+        std::string dosReport;
         int dosStatus;
     };
+    const std::string denied = "Runtime error 005 at 0001:00C2.\r\n";
     const std::vector<Situation> situations = {
-        {"a read-only file", unprivilegedUser, 0444, 0777, "Permission denied", "Permission denied",
-         "Runtime error 005 at 0001:00C2.\r\n", 5},
-        {"another user's file", 0, 0644, 0777, "Permission denied", "Permission denied",
-         "Runtime error 005 at 0001:00C2.\r\n", 5},
+        {"a read-only file", unprivilegedUser, 0444, 0777, "Permission denied", "", denied, 5},
+        {"another user's file", 0, 0644, 0777, "Permission denied", "", denied, 5},
         {"another user's writable file", 0, 0666, 0777,
-         "belongs to another user or group, which a replacement would not keep", "Operation not permitted",
-         "Runtime error 005 at 0001:00C2.\r\n", 5},
+         "belongs to another user or group, which a replacement would not keep",
+         "Error, destination belongs to another user.\r\r\n", "", 1},
         {"a writable file in a read-only folder", unprivilegedUser, 0666, 0555,
-         "its folder is not writable, so it cannot be replaced whole", "Permission denied",
-         "Runtime error 005 at 0001:00C2.\r\n", 5},
+         "its folder is not writable, so it cannot be replaced whole",
+         "Error, destination folder is not writable.\r\r\n", "", 1},
     };
     for (const Situation& situation : situations) {
         std::vector<Form> forms = unixForms;
@@ -143,10 +148,11 @@ TEST(SafeWrites, DestinationsAnOpenForWritingWouldNotChange) {
             chmod(sub.c_str(), 0777);
             if (form.unixMessage) {
                 EXPECT_EQ(run.status, 1);
-                bool viewer = form.program == Program::Viewer;
-                EXPECT_EQ(run.console, form.unixMessage(viewer ? situation.reason : situation.converterReason));
+                EXPECT_EQ(run.console, form.unixMessage(situation.reason));
+                EXPECT_EQ(run.output, "");
             } else {
                 EXPECT_EQ(run.status, situation.dosStatus);
+                EXPECT_EQ(run.console, dosHeader + situation.dosConsole);
                 EXPECT_EQ(run.output, situation.dosReport);
             }
             EXPECT_EQ(ReadFile(destination), older);
@@ -296,8 +302,8 @@ TEST(SafeWrites, ConcurrentRunsOnOneDestination) {
     EXPECT_EQ(FolderEntries(folder.path), (Names{"a.ans", "a.avt"}));
 }
 
-// Standard output closed, or a file being read: an error, status 1, and the
-// file as it was.
+// Standard output closed, or a file being read (standard input closed too):
+// an error, status 1, and the file as it was.
 TEST(SafeWrites, StandardOutputClosedOrBeingRead) {
     struct Case {
         Program program;
@@ -305,12 +311,14 @@ TEST(SafeWrites, StandardOutputClosedOrBeingRead) {
         bool closed;  // else standard output appends to a.ans
         int status;
         std::string console;
+        bool inputClosed = false;
     };
     const std::string viewerRefusal = "kelvoran-view: standard output: is the file being read\n";
     const std::vector<Case> cases = {
         {Program::Converter, {"-q", "a.ans", "-"}, true, 1, "kelvoran: -: Bad file descriptor\n"},
         {Program::Converter, {"-s", "a.ans", "-"}, true, 1, "kelvoran: -: Bad file descriptor\n"},
         {Program::Viewer, {"--ansi", "a.ans"}, true, 1, "kelvoran-view: write error: Bad file descriptor\n"},
+        {Program::Converter, {"-q", "-", "b.avt"}, false, 1, "kelvoran: -: Bad file descriptor\n", true},
         {Program::Converter, {"-q", "a.ans", "-"}, false, 1, "kelvoran: -: would overwrite its source\n"},
         {Program::Viewer, {"--ansi", "a.ans"}, false, 1, viewerRefusal},
         {Program::Viewer, {"a.ans"}, false, 1, viewerRefusal},
@@ -324,6 +332,7 @@ TEST(SafeWrites, StandardOutputClosedOrBeingRead) {
         WriteFile(folder / "b.ans", "b");
         RunOptions options = Options(c.program, c.arguments, folder.path);
         options.outputClosed = c.closed;
+        options.inputClosed = c.inputClosed;
         if (!c.closed) options.appendOutputTo = "a.ans";
         RunResult run = RunKelvoran(options);
         EXPECT_EQ(run.status, c.status);
