@@ -91,13 +91,21 @@ std::string BatchLines(const std::string& reason) {
 }
 std::string ViewerLine(const std::string& reason) { return "kelvoran-view: sub/a.avt: " + reason + "\n"; }
 
-const std::vector<Form> unixForms = {
-    {"two names, -q", Program::Converter, {"-q", "a.ans", "sub/a.avt"}, ConverterLine},
-    {"-t", Program::Converter, {"-t", "sub", "a.ans"}, BatchLines},
-    {"-s -t", Program::Converter, {"-s", "-t", "sub", "a.ans"}, BatchLines},
-    {"--ansi -o", Program::Viewer, {"--ansi", "a.ans", "-o", "sub/a.avt"}, ViewerLine},
-    {"--png -o", Program::Viewer, {"--png", "a.ans", "-o", "sub/a.avt"}, ViewerLine},
-};
+// Pictures where the build makes them.
+std::vector<Form> UnixForms() {
+    std::vector<Form> forms = {
+        {"two names, -q", Program::Converter, {"-q", "a.ans", "sub/a.avt"}, ConverterLine},
+        {"-t", Program::Converter, {"-t", "sub", "a.ans"}, BatchLines},
+        {"-s -t", Program::Converter, {"-s", "-t", "sub", "a.ans"}, BatchLines},
+        {"--ansi -o", Program::Viewer, {"--ansi", "a.ans", "-o", "sub/a.avt"}, ViewerLine},
+    };
+    if (KELVORAN_PICTURES_BUILT) {
+        forms.push_back({"--png -o", Program::Viewer, {"--png", "a.ans", "-o", "sub/a.avt"}, ViewerLine});
+        forms.push_back({"--gif -o", Program::Viewer, {"--gif", "a.ans", "-o", "sub/a.avt"}, ViewerLine});
+    }
+    return forms;
+}
+const std::vector<Form> unixForms = UnixForms();
 
 // A destination that an open for writing would refuse, or that cannot be
 // replaced whole with only what such an open changes, in each form: refused
@@ -238,15 +246,16 @@ TEST(SafeWrites, KilledInTheMiddleOfASlowSourceLeavesNothing) {
         Names arguments;
         bool existing;
     };
-    const std::vector<Killed> cases = {
+    std::vector<Killed> cases = {
         {"two names", Program::Converter, {"fifo.ans", "sub/fifo.avt"}, true},
         {"two names, new", Program::Converter, {"fifo.ans", "sub/fifo.avt"}, false},
         {"-q", Program::Converter, {"-q", "fifo.ans", "sub/fifo.avt"}, true},
         {"-t", Program::Converter, {"-t", "sub", "fifo.ans"}, true},
         {"-t, new", Program::Converter, {"-t", "sub", "fifo.ans"}, false},
         {"--ansi -o", Program::Viewer, {"--ansi", "fifo.ans", "-o", "sub/fifo.avt"}, true},
-        {"--png -o", Program::Viewer, {"--png", "fifo.ans", "-o", "sub/fifo.avt"}, true},
     };
+    if (KELVORAN_PICTURES_BUILT)
+        cases.push_back({"--png -o", Program::Viewer, {"--png", "fifo.ans", "-o", "sub/fifo.avt"}, true});
     std::string art = Art();
     while (art.size() < 300000) art += Art();
     for (const Killed& killed : cases) {
@@ -259,8 +268,14 @@ TEST(SafeWrites, KilledInTheMiddleOfASlowSourceLeavesNothing) {
         RunOptions options = Options(killed.program, killed.arguments, folder.path);
         bool converter = killed.program == Program::Converter;
         options.whileRunning = [&](pid_t child) {
-            int writer = open(fifo.c_str(), O_WRONLY);
+            // Opened without waiting, so that a run that never reads cannot hang the test.
+            int writer = -1;
+            for (int tries = 0; tries < 2000 && writer < 0; ++tries) {
+                writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+                if (writer < 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
             ASSERT_GE(writer, 0);
+            fcntl(writer, F_SETFL, 0);
             ssize_t written = write(writer, art.data(), art.size());
             EXPECT_EQ(written, static_cast<ssize_t>(art.size()));
             // The converter has written past what it holds back; the
@@ -345,6 +360,7 @@ TEST(SafeWrites, StandardOutputClosedOrBeingRead) {
 // Pictures named like a file the run reads, or like each other: refused
 // before anything is drawn or written.
 TEST(SafeWrites, PicturesNeverReplaceWhatTheRunReads) {
+    if (!KELVORAN_PICTURES_BUILT) GTEST_SKIP() << "this build makes no pictures";
     struct Case {
         Names arguments;
         int status;
@@ -355,6 +371,7 @@ TEST(SafeWrites, PicturesNeverReplaceWhatTheRunReads) {
         {{"--png", "b", "./b.png"}, 1, "kelvoran-view: b.png: is the file being read\n"},
         {{"--png", "b", "./b"}, 1, "kelvoran-view: ./b.png: would be made from both b and ./b\n"},
         {{"--compare", "b", "b.png", "--png", "./b.png"}, 2, "kelvoran-view: ./b.png: is the file being read\n"},
+        {{"--gif", "b", "b.gif"}, 1, "kelvoran-view: b.gif: is the file being read\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Joined(c.arguments));
