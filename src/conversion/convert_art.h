@@ -40,7 +40,7 @@ enum class ConversionEnd {
     // anything was written:
     FolderLocked,  // its folder takes no new file
     ForeignOwner,  // its owner or group would not be kept
-    Stopped,   // see the failure; none when Ctrl-C came before the destination was opened
+    Stopped,       // see the failure; none when Ctrl-C came before the destination was opened
 };
 
 struct ConversionReport {
