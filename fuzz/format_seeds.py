@@ -13,7 +13,7 @@ FORMATS = {  # the test file, the format's number in format_fuzzer.cpp, the lead
     "pipe_codes_test.cpp": (2, None),
     "ctrla_codes_test.cpp": (3, b"^"),
 }
-CASE = re.compile(r'\{"([^"]*)",\s*((?:"(?:[^"\\]|\\.)*"\s*)+),')
+CASE = re.compile(r'\{"([^"]*)",\s*((?:"(?:[^"\\]|\\.)*"s?\s*)+),')
 PIECE = re.compile(r'"((?:[^"\\]|\\.)*)"')
 ESCAPE = re.compile(rb"\\(x[0-9a-fA-F]{1,2}|[rnt\\'\"])")
 

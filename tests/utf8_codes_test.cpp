@@ -1,9 +1,13 @@
 // The UTF-8 reader, against pages written out by hand.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "format_case.h"
 
 namespace {
+
+using namespace std::string_literals;
 
 TEST(Utf8Text, Characters) {
     // clang-format off
@@ -16,6 +20,9 @@ TEST(Utf8Text, Characters) {
         {"the broken bar is |", "\xc2\xa6", {{0, 0, "|", 0x07}}, 0, 1, 0x07},
         {"a byte-order mark draws nothing", "\xef\xbb\xbf" "A", {{0, 0, "A", 0x07}}, 0, 1, 0x07},
         {"no glyph in code page 437: ?", "\xe4\xb8\xad\xf0\x9f\x98\x80", {{0, 0, "??", 0x07}}, 0, 2, 0x07},
+        {"control bytes draw nothing", "A\x01\x07\x09\x0c\x1e\x7f\x00" "B"s, {{0, 0, "AB", 0x07}}, 0, 2, 0x07},
+        {"CR, LF and BS move", "AB\bC\r\nD", {{0, 0, "AC", 0x07}, {1, 0, "D", 0x07}}, 1, 1, 0x07},
+        {"a control breaks a sequence off", "\x1b[1\x01" "A", {{0, 0, "A", 0x07}}, 0, 1, 0x07},
         {"ANSI colours and line ends", "\x1b[1;31m\xe2\x96\x88\r\n\x1b[0m\xe2\x96\x84",
          {{0, 0, "\xdb", 0x0C}, {1, 0, "\xdc", 0x07}}, 1, 1, 0x07},
     });

@@ -63,6 +63,7 @@ std::uint8_t GlyphOf(char32_t point) {
 }  // namespace
 
 CodeMatch MatchUtf8Character(std::string_view held) {
+    if (static_cast<std::uint8_t>(held[0]) < 0x80) return CodeOf(1);  // a control: nothing drawn
     LeadByte lead = LeadOf(static_cast<std::uint8_t>(held[0]));
     if (lead.length == 0) return NoCode();
     for (std::size_t i = 1; i < held.size(); ++i) {

@@ -10,8 +10,14 @@
 // nothing; a character code page 437 has no glyph for is drawn as `?`. A
 // byte that starts no well-formed character is drawn as its own code page
 // 437 glyph, so that a file saved in code page 437 by mistake still reads.
-// Bytes below 80 are read as in ANSI art.
-constexpr bool IsUtf8Lead(char byte) { return static_cast<unsigned char>(byte) >= 0x80; }
+// A control byte draws nothing, as on a UTF-8 terminal, which shows no glyph
+// for one (the glyphs have characters of their own), except CR, LF, BS, ESC
+// and 1A, which are read as in ANSI art, as every other byte below 80 is.
+constexpr bool IsUtf8Lead(char byte) {
+    auto value = static_cast<unsigned char>(byte);
+    if (value == '\r' || value == '\n' || value == '\b' || value == 0x1A || value == 0x1B) return false;
+    return value >= 0x80 || value < 0x20 || value == 0x7F;
+}
 
-// `held` starts with a byte of 80 or above.
+// `held` starts with a lead byte.
 CodeMatch MatchUtf8Character(std::string_view held);

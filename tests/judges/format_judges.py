@@ -174,13 +174,14 @@ def text_of(data):
 
 
 def judge_utf8(path, viewer, work, tools):
-    rows = 60
+    rows = 1000
     with open(path, "rb") as f:
         data = text_of(f.read())
     result = run([viewer, path])
     if result.returncode != 0:
         return "ours-fails", [result.stderr.decode(errors="replace").strip()]
-    theirs = tmux_screen(b"\x1b[0m" + data, work, rows, tools)
+    # Sent as the package that keeps .utf8ans files sends them: every bare LF made CR LF.
+    theirs = tmux_screen(b"\x1b[0m" + data, work, rows, tools, "crlf")
     ours = tmux_screen(result.stdout, work, rows, tools, "crlf")
     sys.path.insert(0, os.path.join(tools, "qodem"))
     import draw
