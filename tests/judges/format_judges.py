@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Judges of the BBS formats' readers by readers we did not write.
 
-    format_judges.py TOOLS VIEWER tables
+    format_judges.py TOOLS VIEWER tables [KIND...]
     format_judges.py TOOLS VIEWER files KIND FILE...
+    format_judges.py TOOLS VIEWER art KELVORAN FOLDER [KIND...]
 
 TOOLS is the shared tools folder (qodem/, pipecodes/), VIEWER the built
 kelvoran-view. Each kind's judge draws a file as the outside reader does and
@@ -17,6 +18,9 @@ as kelvoran-view reads it, and compares the two:
   avt   Qodem's AVATAR emulation draws the file; its ANSI emulation draws
         kelvoran-view --ansi of it
 
+`art` converts every .ans of FOLDER with KELVORAN into each kind (and, for
+utf8, with iconv from code page 437 too, as a sysop makes a UTF-8 copy) and
+judges the files; each kind must agree on at least 97 % of them.
 `tables` runs the cases below, each either drawn alike or differing by a
 quirk of the judge named beside it; a case that no longer does what the
 table says fails. `files` prints, per kind, how many files are drawn alike
@@ -109,9 +113,21 @@ def run(command, **kwargs):
 
 # --- pcb: the ansilove command ------------------------------------------------------------------
 
+def sauce_columns(path):
+    """The width a character file's SAUCE record gives, else 80."""
+    with open(path, "rb") as f:
+        data = f.read()
+    record = data[-128:]
+    if len(record) == 128 and record[:7] == b"SAUCE00" and record[94] == 1:
+        return int.from_bytes(record[96:98], "little") or 80
+    return 80
+
+
 def judge_pcb(path, viewer, work):
     theirs, ours = os.path.join(work, "ansilove.png"), os.path.join(work, "ours.png")
-    if run(["ansilove", "-t", "pcb", "-o", theirs, path]).returncode != 0:
+    # Its PCBoard loader takes no width from the record (-S): it is given the record's.
+    columns = str(sauce_columns(path))
+    if run(["ansilove", "-c", columns, "-t", "pcb", "-o", theirs, path]).returncode != 0:
         return "ansilove-fails", []
     result = run([viewer, "--png", "--ice", "-o", ours, path])
     if result.returncode != 0:
@@ -262,7 +278,8 @@ def tables(viewer, tools, kinds):
     return 1 if failures else 0
 
 
-def files(viewer, tools, kind, names):
+def judge_files(viewer, tools, kind, names):
+    """Prints the agreement and each file that differs; returns those."""
     agreed, differing = 0, []
     for name in names:
         work = tempfile.mkdtemp(prefix="format-judge.")
@@ -277,7 +294,54 @@ def files(viewer, tools, kind, names):
     for name, verdict, detail in differing:
         print("%s: %s %s" % (name, verdict, detail[:10]))
     print("%s: %d of %d files drawn as the judge draws them" % (kind, agreed, len(names)))
-    return 0 if not differing else 1
+    return differing
+
+
+def files(viewer, tools, kind, names):
+    return 0 if not judge_files(viewer, tools, kind, names) else 1
+
+
+AGREEMENT = 0.97
+CONVERTED = {"pcb": "pcb", "pipe": "pipe", "utf8": "utf8ans", "avt": "avt"}
+
+
+def art(viewer, tools, kelvoran, folder, kinds):
+    """Real art converted into each kind and judged."""
+    sources = sorted(os.path.join(folder, name) for name in os.listdir(folder) if name.lower().endswith(".ans"))
+    if not sources:
+        print("art: no .ans in %s: skipped" % folder)
+        return 77
+    judged, status = 0, 0
+    work = tempfile.mkdtemp(prefix="format-art.")
+    try:
+        for kind in kinds:
+            if missing_judge(kind):
+                print("%s: skipped, no %s" % (kind, missing_judge(kind)))
+                continue
+            out = os.path.join(work, kind)
+            os.mkdir(out)
+            result = run([kelvoran, "-q", "-s", "--to=" + CONVERTED[kind], "-t", out] + sources)
+            if result.returncode != 0:
+                print("%s: kelvoran failed: %s" % (kind, result.stderr.decode(errors="replace")))
+                return 1
+            sets = [("kelvoran --to=" + CONVERTED[kind], sorted(os.path.join(out, n) for n in os.listdir(out)))]
+            if kind == "utf8" and shutil.which("iconv"):
+                copies = os.path.join(work, "iconv")
+                os.mkdir(copies)
+                for source in sources:
+                    copy = os.path.join(copies, os.path.splitext(os.path.basename(source))[0] + ".utf8ans")
+                    with open(copy, "wb") as f:
+                        subprocess.run(["iconv", "-f", "CP437", "-t", "UTF-8", source], stdout=f, check=True)
+                sets.append(("iconv -f CP437 -t UTF-8", sorted(os.path.join(copies, n) for n in os.listdir(copies))))
+            for how, names in sets:
+                print("%s, made by %s:" % (kind, how))
+                agreed = len(names) - len(judge_files(viewer, tools, kind, names))
+                judged += 1
+                if agreed < AGREEMENT * len(names):
+                    status = 1
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    return status if judged else 77
 
 
 def main(argv):
@@ -291,6 +355,8 @@ def main(argv):
             print("%s: skipped, no %s" % (argv[3], missing_judge(argv[3])))
             return 77
         return files(viewer, tools, argv[3], argv[4:])
+    if argv[2] == "art" and len(argv) >= 5:
+        return art(viewer, tools, os.path.abspath(argv[3]), argv[4], argv[5:] or ["pcb", "pipe", "utf8"])
     sys.exit(__doc__)
 
 
