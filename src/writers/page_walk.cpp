@@ -15,6 +15,7 @@ constexpr int blankRunCost = 3;
 struct Walker {
     const StepSink& sink;
     CellLook look;
+    WalkCodes codes;
     Cell run{};  // cells seen but not yet handed on
     int runLength = 0;
     bool atRowStart = true;  // nothing written on the reader's row yet: no line end needed
@@ -37,13 +38,14 @@ void EmitMove(Walker& walker, StepKind kind, int count = 0) {
     Emit(walker, Step{kind, {}, count});
 }
 
+void AddCells(Walker& walker, Cell seen, int count) {
+    if (walker.runLength > 0 && seen != walker.run) EndRun(walker);
+    walker.run = seen;
+    walker.runLength += count;
+}
+
 void WriteCells(Walker& walker, const ScreenRow& row, int from, int to) {
-    for (int column = from; column < to; ++column) {
-        Cell seen = walker.look(row[static_cast<std::size_t>(column)]);
-        if (walker.runLength > 0 && seen != walker.run) EndRun(walker);
-        walker.run = seen;
-        ++walker.runLength;
-    }
+    for (int column = from; column < to; ++column) AddCells(walker, walker.look(row[static_cast<std::size_t>(column)]), 1);
 }
 
 // How a row is written: its cells from `from` up to `length`, then, when
@@ -63,9 +65,12 @@ void WriteRow(Walker& walker, const ScreenRow& row, RowPlan plan) {
     if (!walker.atRowStart && !PreviousFull(walker)) EmitMove(walker, StepKind::LineEnd);
     if (PreviousFull(walker)) plan.length = std::max(plan.length, 1);
     WriteCells(walker, row, plan.from, plan.length);
-    if (plan.fill && plan.length < screenColumns) {
+    if (plan.fill && plan.length < screenColumns && walker.codes.fill) {
         EndRun(walker);
         Emit(walker, Step{StepKind::Fill, plan.fillLook});
+    } else if (plan.fill && plan.length < screenColumns) {
+        AddCells(walker, plan.fillLook, screenColumns - plan.length);
+        plan.length = screenColumns;
     }
     walker.lastLength = plan.length;
     walker.atRowStart = false;
@@ -132,7 +137,7 @@ Passage PassOver(Walker& walker, const Page& page, int first, int target, int le
     cost += std::min(column, blankRunCost);
     // Column 26 is reached from column 25 by writing one cell again.
     int position = positionCost + (column == 25 ? 1 : 0) + lineEndCost * (target - landing);
-    if (first > landing || cost <= position) return {first, 0};
+    if (!walker.codes.position || first > landing || cost <= position) return {first, 0};
     EmitPosition(walker, page, landing, column);
     walker.atRowStart = true;
     walker.lastLength = 0;
@@ -162,12 +167,12 @@ void FollowCursor(Walker& walker, const Page& page, const ReaderPage& reader, in
 
 }  // namespace
 
-void WalkForReader(const Screen& screen, CellLook look, const StepSink& sink) {
+void WalkForReader(const Screen& screen, CellLook look, const StepSink& sink, WalkCodes codes) {
     const Page& page = screen.page;
     const int cursorRow = screen.terminal.cursorRow;
     const int cursorColumn = screen.terminal.cursorColumn;
     const std::uint8_t attribute = PenAttribute(screen.terminal.pen);
-    Walker walker{sink, look};
+    Walker walker{sink, look, codes};
     // Readers clear in different colours (the attribute in force, 03, 07),
     // but all of them look black without blink: a clear in any other colour
     // is painted row by row.
@@ -179,7 +184,7 @@ void WalkForReader(const Screen& screen, CellLook look, const StepSink& sink) {
     // filled, down to the lowest the art reached.
     reader.rows = reader.painted ? std::max(shown, page.height) : shown;
     reader.fitsScreen = page.cleared && reader.rows <= screenRows;
-    bool positioned = reader.fitsScreen && cursorRow < screenRows;
+    bool positioned = codes.position && reader.fitsScreen && cursorRow < screenRows;
 
     int emptyRows = 0;  // empty rows passed over, not yet written
     for (int row = 0; row < reader.rows; ++row) {
@@ -205,7 +210,9 @@ void WalkForReader(const Screen& screen, CellLook look, const StepSink& sink) {
         return;
     }
     bool onFullLastRow = reader.rows > 0 && cursorRow == reader.rows - 1 && PreviousFull(walker);
-    if (onFullLastRow) {
+    if (onFullLastRow && !codes.up) {
+        // The cursor stays where the full row left it.
+    } else if (onFullLastRow) {
         // A reader that moves on after column 80 stands on the next row, one
         // that waits still in column 80: up and back to the start bring the
         // first to the column on the row, the second to it one row higher.

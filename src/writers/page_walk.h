@@ -32,6 +32,16 @@ struct Step {
     std::uint8_t attribute = 0;
 };
 
+// The codes a format has beside cells, line ends and returns: without a
+// position the walk writes line ends, without an erase it writes the rest of
+// a filled row as cells, without a way up it leaves the cursor on the next
+// row when the last row is full.
+struct WalkCodes {
+    bool position = true;  // Position steps
+    bool fill = true;      // Fill steps
+    bool up = true;        // Up and Right steps
+};
+
 struct StepSink {
     void* context;
     void (*step)(void* context, const Step& step);
@@ -50,4 +60,4 @@ struct StepSink {
 // screen that fits 25 rows, followed down to the last row or below (but not
 // past the page), or brought back up onto a full last row (a reader that
 // waits at column 80 then ends one row higher, in the same column).
-void WalkForReader(const Screen& screen, CellLook look, const StepSink& sink);
+void WalkForReader(const Screen& screen, CellLook look, const StepSink& sink, WalkCodes codes = {});

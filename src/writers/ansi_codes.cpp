@@ -1,0 +1,70 @@
+#include <string>
+
+#include "base/attribute.h"
+#include "base/cp437.h"
+#include "screen/cell_looks.h"
+#include "writers/text_formats.h"
+
+namespace {
+
+void AddParameter(std::string& parameters, char first, char second = '\0') {
+    if (!parameters.empty()) parameters += ';';
+    parameters += first;
+    if (second != '\0') parameters += second;
+}
+
+// The shortest colour sequence from the reader's attribute to the next: only
+// what changes, and a reset first when bold or blink must go off (or nothing
+// is known of the reader), after which the foreground is grey and the
+// background black.
+void ColourSequence(std::string& out, int from, std::uint8_t to) {
+    int known = from;
+    std::string parameters;
+    if (known == unknownAttribute || (known & ~to & (brightBit | blinkBit)) != 0) {
+        parameters = "0";
+        known = defaultAttribute;
+    }
+    if ((to & brightBit) != 0 && (known & brightBit) == 0) AddParameter(parameters, '1');
+    if ((to & blinkBit) != 0 && (known & blinkBit) == 0) AddParameter(parameters, '5');
+    if ((to & foregroundBits) != (known & foregroundBits))
+        AddParameter(parameters, '3', AnsiDigitOfPc(to & foregroundBits));
+    if ((to & backgroundBits) != (known & backgroundBits))
+        AddParameter(parameters, '4', AnsiDigitOfPc((to & backgroundBits) >> 4));
+    out += "\x1b[" + parameters + "m";
+}
+
+void RawGlyph(std::string& out, std::uint8_t glyph) { out += static_cast<char>(glyph); }
+
+struct Utf8Glyphs {
+    std::string text[256];
+    Utf8Glyphs() {
+        for (int glyph = 0; glyph < 256; ++glyph) text[glyph] = GlyphUtf8(static_cast<std::uint8_t>(glyph));
+    }
+};
+
+void Utf8Glyph(std::string& out, std::uint8_t glyph) {
+    static const Utf8Glyphs glyphs;
+    out += glyphs.text[glyph];
+}
+
+bool AnySettable(std::uint8_t) { return true; }
+
+void Position(std::string& out, int row, int column) {
+    out += "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";  // CUP
+}
+
+void Right(std::string& out, int count) {
+    out += count == 1 ? std::string("\x1b[C") : "\x1b[" + std::to_string(count) + "C";  // CUF
+}
+
+// A clear, then home: not every reader homes the cursor after ESC[2J.
+constexpr std::string_view clearAndHome = "\x1b[2J\x1b[H";
+
+}  // namespace
+
+const TextCodes paintedAnsiCodes{SeenInAnsi,   {},    ColourSequence, RawGlyph, AnySettable, clearAndHome, true,
+                                 "\x1b[K",     Position, "\x1b[A",     Right,    false,       false};
+const TextCodes ansiCodes{SeenInAnsi, {},    ColourSequence, RawGlyph, AnySettable, clearAndHome, true,
+                          "\x1b[K",   Position, "\x1b[A",     Right,    true,        false};
+const TextCodes utf8AnsiCodes{Seen,     {},    ColourSequence, Utf8Glyph, AnySettable, clearAndHome, true,
+                              "\x1b[K", Position, "\x1b[A",     Right,     true,        false};

@@ -1,0 +1,56 @@
+#include <string>
+
+#include "base/attribute.h"
+#include "base/control_bytes.h"
+#include "screen/cell_looks.h"
+#include "writers/text_formats.h"
+
+namespace {
+
+constexpr char ctrlA = 0x01;
+
+void Code(std::string& out, char operand) {
+    out += ctrlA;
+    out += operand;
+}
+
+// The foreground letters and background digits follow the ANSI colour order.
+constexpr char foregroundLetters[] = "KRGYBMCW";
+
+// Ctrl-A N is light grey on black with bright and blink off; H turns bright
+// on, I blink, a letter sets the foreground colour keeping bright, a digit
+// the background.
+void Colour(std::string& out, int from, std::uint8_t to) {
+    int known = from;
+    if (known == unknownAttribute || (known & ~to & (brightBit | blinkBit)) != 0) {
+        Code(out, 'N');
+        known = defaultAttribute;
+    }
+    if ((to & brightBit) != 0 && (known & brightBit) == 0) Code(out, 'H');
+    if ((to & blinkBit) != 0 && (known & blinkBit) == 0) Code(out, 'I');
+    if ((to & foregroundBits) != (known & foregroundBits))
+        Code(out, foregroundLetters[AnsiDigitOfPc(to & foregroundBits) - '0']);
+    if ((to & backgroundBits) != (known & backgroundBits)) Code(out, AnsiDigitOfPc((to & backgroundBits) >> 4));
+}
+
+// The glyph 01 is Ctrl-A A.
+void Glyph(std::string& out, std::uint8_t glyph) {
+    if (glyph == ctrlA)
+        Code(out, 'A');
+    else
+        out += static_cast<char>(glyph);
+}
+
+bool AnySettable(std::uint8_t) { return true; }
+
+// An operand of 80h and more moves right by the operand less 7Fh.
+void Right(std::string& out, int count) {
+    for (; count > 0; count -= 128) Code(out, static_cast<char>(0x7F + std::min(count, 128)));
+}
+
+}  // namespace
+
+// L clears and homes, > erases to the end of the row; there is no position
+// and no way up.
+const TextCodes ctrlACodes{SeenInAnsi, {false, true, false}, Colour, Glyph, AnySettable, "\x01L", false,
+                           "\x01>",    nullptr,               "",     Right, true,        false};

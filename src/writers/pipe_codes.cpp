@@ -1,0 +1,46 @@
+#include <string>
+
+#include "base/attribute.h"
+#include "screen/cell_looks.h"
+#include "writers/text_formats.h"
+
+namespace {
+
+// Without iCE colours the blink bit has no code every reader keeps (one
+// swallows |24-|29): glyphs are written steady, and blanks look the same
+// without it.
+Cell SeenInPipe(Cell cell) {
+    Cell seen = SeenInAnsi(cell);
+    seen.attribute &= static_cast<std::uint8_t>(~blinkBit);
+    return seen;
+}
+
+void Code(std::string& out, int number) {
+    out += '|';
+    out += static_cast<char>('0' + number / 10);
+    out += static_cast<char>('0' + number % 10);
+}
+
+// |00-|15 set the foreground with its bright bit, |16-|23 the background,
+// |24-|31 the background with the blink bit (a bright background to readers
+// of iCE colours). Only what changes is written.
+void Colour(std::string& out, int from, std::uint8_t to) {
+    int foreground = to & (brightBit | foregroundBits);
+    int background = (to & (blinkBit | backgroundBits)) >> 4;
+    if (from == unknownAttribute || (from & (brightBit | foregroundBits)) != foreground) Code(out, foreground);
+    if (from == unknownAttribute || ((from & (blinkBit | backgroundBits)) >> 4) != background)
+        Code(out, 16 + (background & 7) + ((background & 8) != 0 ? 8 : 0));
+}
+
+void RawGlyph(std::string& out, std::uint8_t glyph) { out += static_cast<char>(glyph); }
+
+bool AnySettable(std::uint8_t) { return true; }
+
+}  // namespace
+
+// A pipe-code file has no clear, erase or cursor code that the packages
+// read alike: the rows are written out in full where they need a colour.
+const TextCodes pipeCodes{SeenInPipe, {false, false, false}, Colour, RawGlyph, AnySettable, "", false,
+                          "",         nullptr,                "",     nullptr,  false,       true};
+const TextCodes pipeIceCodes{SeenInAnsi, {false, false, false}, Colour, RawGlyph, AnySettable, "", false,
+                             "",         nullptr,                "",     nullptr,  false,       true};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "screen/cell_looks.h"
+#include "writers/page_walk.h"
+
+// How a text format spells the page walk's steps: its glyphs, its colour
+// codes and the few cursor codes it has. The formats that write glyphs as
+// text beside codes (ANSI in code page 437 or UTF-8, PCBoard, pipe and
+// Ctrl-A codes) differ only here; one writer (text_page) spells the walk
+// with any of them.
+
+constexpr int unknownAttribute = -1;  // nothing is known of the reader's attribute
+
+struct TextCodes {
+    CellLook look;   // how a cell looks once written in the format
+    WalkCodes walk;  // which steps the format can spell
+    // Appends the shortest code that takes the reader from attribute `from`
+    // (or unknownAttribute) to `to`.
+    void (*colour)(std::string& out, int from, std::uint8_t to);
+    // Appends a glyph as text.
+    void (*glyph)(std::string& out, std::uint8_t glyph);
+    // An attribute the format cannot set (0 to 0xFF: none), besides those
+    // the look already keeps off the page.
+    bool (*settable)(std::uint8_t attribute);
+    std::string_view clear;  // clears and homes; empty: the format has no clear
+    // The clear leaves the attribute in force on the screen, as an ANSI
+    // terminal's does; otherwise the reader's colour is unknown and the page
+    // is cleared in a black background.
+    bool clearInForce;
+    std::string_view eraseLine;                               // the rest of the row in the attribute in force
+    void (*position)(std::string& out, int row, int column);  // from 0; null: none
+    std::string_view up;
+    void (*right)(std::string& out, int count);  // null: none
+    // Cursor moves instead of blanks over cells the page never wrote, where
+    // they are shorter.
+    bool moveOverUntouched;
+    // A text `|` is never followed directly by a byte that would make it a
+    // pipe code (a digit, a capital, another `|`).
+    bool guardBars;
+};

@@ -1,0 +1,238 @@
+#include "writers/text_page.h"
+
+#include <array>
+#include <string>
+
+#include "base/attribute.h"
+#include "screen/cell_looks.h"
+#include "writers/page_walk.h"
+
+namespace {
+
+// What a blank shows of its attribute.
+constexpr int lookBits = blinkBit | backgroundBits;
+constexpr std::size_t pieceSize = 65536;
+
+// The walk's look makes every blank a space in its background and blink bit.
+bool IsBlankLook(const Cell& cell) { return cell.character == ' '; }
+
+struct Writer {
+    const ByteSink& sink;
+    const TextCodes& codes;
+    std::array<std::uint8_t, pieceSize> buffer;
+    std::size_t used = 0;
+    std::size_t total = 0;
+    int attribute = unknownAttribute;  // the reader's attribute, once a code has set it
+    Cell run{};                        // the cells handed on last, written once the next step shows
+    int runLength = 0;
+    int clearLook = unknownAttribute;  // what the reader's clear left, once the page cleared
+    int lineEnds = 0;                  // line ends not yet written: a position may make them needless
+    int column = 0;                    // the reader's column; screenColumns: a wrap is due
+    bool barWritten = false;           // the last byte was a text `|`
+    std::string scratch{};
+};
+
+void Flush(Writer& writer) {
+    if (writer.used > 0) writer.sink.write(writer.sink.context, writer.buffer.data(), writer.used);
+    writer.used = 0;
+}
+
+void PutByte(Writer& writer, char byte) {
+    if (writer.used == writer.buffer.size()) Flush(writer);
+    writer.buffer[writer.used++] = static_cast<std::uint8_t>(byte);
+    ++writer.total;
+}
+
+// A `|` followed by a digit, a capital or another `|` is a code to some
+// reader of pipe codes; a blank and a backspace between them keep it text.
+// Where the next glyph goes to the last column the blank would move on to
+// the next row, so there the `|` is left as it is.
+bool StartsCode(char byte) { return (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') || byte == '|'; }
+
+void Put(Writer& writer, std::string_view bytes, bool text = false) {
+    if (bytes.empty()) return;
+    if (writer.barWritten && StartsCode(bytes.front()) && writer.column != screenColumns - 1) {
+        PutByte(writer, ' ');
+        PutByte(writer, '\b');
+    }
+    for (char byte : bytes) PutByte(writer, byte);
+    writer.barWritten = writer.codes.guardBars && text && bytes.back() == '|';
+}
+
+void PutColour(Writer& writer, std::uint8_t attribute) {
+    if (writer.attribute == attribute) return;
+    writer.scratch.clear();
+    writer.codes.colour(writer.scratch, writer.attribute, attribute);
+    Put(writer, writer.scratch);
+    writer.attribute = attribute;
+}
+
+int SequenceCost(const Writer& writer, int from, std::uint8_t to) {
+    if (from == to) return 0;
+    std::string code;
+    writer.codes.colour(code, from, to);
+    return static_cast<int>(code.size());
+}
+
+// A blank shows only its background and blink bit: of the attributes that
+// show it so (the reader's with those bits changed, grey after a reset, the
+// next cell's), the one whose codes cost least up to the next cell.
+std::uint8_t BlankAttribute(const Writer& writer, const Cell& blank, int next) {
+    int look = blank.attribute & lookBits;
+    std::array<int, 3> candidates{look | defaultAttribute, unknownAttribute, unknownAttribute};
+    if (writer.attribute != unknownAttribute) candidates[1] = look | (writer.attribute & ~lookBits);
+    if (next != unknownAttribute && (next & lookBits) == look) candidates[2] = next;
+    auto cost = [&](std::uint8_t attribute) {
+        int after = next == unknownAttribute ? 0 : SequenceCost(writer, attribute, static_cast<std::uint8_t>(next));
+        return SequenceCost(writer, writer.attribute, attribute) + after;
+    };
+    auto best = static_cast<std::uint8_t>(candidates.front());
+    for (int candidate : candidates) {
+        if (candidate == unknownAttribute || !writer.codes.settable(static_cast<std::uint8_t>(candidate))) continue;
+        if (cost(static_cast<std::uint8_t>(candidate)) <= cost(best)) best = static_cast<std::uint8_t>(candidate);
+    }
+    return best;
+}
+
+// A cursor move passes over blanks that show what the reader's screen shows
+// there, when it ends on the same row and costs less than the blanks. Some
+// readers paint the cells a move passes in the attribute in force, so it is
+// one that shows them alike.
+bool MovesOver(Writer& writer, const Cell& cell, int count) {
+    int untouched = writer.clearLook == unknownAttribute ? 0 : writer.clearLook;
+    if (!writer.codes.moveOverUntouched || (cell.attribute & lookBits) != untouched) return false;
+    if (writer.column >= screenColumns || writer.column + count >= screenColumns) return false;
+    writer.scratch.clear();
+    writer.codes.right(writer.scratch, count);
+    return static_cast<int>(writer.scratch.size()) < count;
+}
+
+void PutGlyphs(Writer& writer, std::uint8_t glyph, int count) {
+    std::string text;
+    writer.codes.glyph(text, glyph);
+    for (int i = 0; i < count; ++i) {
+        if (writer.column == screenColumns) writer.column = 0;
+        Put(writer, text, true);
+        ++writer.column;
+    }
+}
+
+// Next is the attribute the reader needs after the run, when known.
+void WriteRun(Writer& writer, int next) {
+    if (writer.runLength == 0) return;
+    const Cell& cell = writer.run;
+    bool blank = IsBlankLook(cell);
+    PutColour(writer, blank ? BlankAttribute(writer, cell, next) : cell.attribute);
+    if (blank && MovesOver(writer, cell, writer.runLength)) {
+        std::string move = writer.scratch;
+        Put(writer, move);
+        writer.column += writer.runLength;
+    } else {
+        PutGlyphs(writer, cell.character, writer.runLength);
+    }
+    writer.runLength = 0;
+}
+
+void WriteLineEnds(Writer& writer) {
+    for (; writer.lineEnds > 0; --writer.lineEnds) {
+        Put(writer, "\r\n");
+        writer.column = 0;
+    }
+}
+
+void WriteClear(Writer& writer, std::uint8_t attribute) {
+    const TextCodes& codes = writer.codes;
+    if (codes.clear.empty()) return;
+    if (codes.clearInForce) {
+        // The reader clears in the attribute in force and keeps it.
+        PutColour(writer, attribute);
+        writer.clearLook = attribute & lookBits;
+    } else {
+        // Readers clear in different colours: clearing in a black background
+        // leaves them alike, and the walk paints any other.
+        if (writer.attribute == unknownAttribute || (writer.attribute & lookBits) != 0)
+            PutColour(writer, defaultAttribute);
+        writer.clearLook = 0;
+    }
+    Put(writer, codes.clear);
+    writer.column = 0;
+}
+
+// An empty row of a cleared page costs a line end that only a later cell
+// needs: line ends wait until something is written after them.
+void Spell(void* context, const Step& step) {
+    Writer& writer = *static_cast<Writer*>(context);
+    const TextCodes& codes = writer.codes;
+    bool quiet = step.kind == StepKind::Position || step.kind == StepKind::LineEnd ||
+                 (step.kind == StepKind::Fill && (step.cell.attribute & lookBits) == writer.clearLook);
+    // A line end writes out the run before it: none is held while line ends wait.
+    if (!quiet) WriteLineEnds(writer);
+    switch (step.kind) {
+        case StepKind::Clear:
+            WriteClear(writer, step.attribute);
+            break;
+        case StepKind::Cells:
+            WriteRun(writer, IsBlankLook(step.cell) ? unknownAttribute : step.cell.attribute);
+            writer.run = step.cell;
+            writer.runLength = step.count;
+            break;
+        case StepKind::LineEnd:
+            WriteRun(writer, unknownAttribute);
+            ++writer.lineEnds;
+            break;
+        case StepKind::Return:
+            WriteRun(writer, unknownAttribute);
+            Put(writer, "\r");
+            writer.column = 0;
+            break;
+        case StepKind::Attribute:
+            WriteRun(writer, step.attribute);
+            PutColour(writer, step.attribute);
+            break;
+        case StepKind::Position:
+            WriteRun(writer, unknownAttribute);
+            writer.lineEnds = 0;
+            writer.scratch.clear();
+            codes.position(writer.scratch, step.row, step.column);
+            Put(writer, std::string(writer.scratch));
+            writer.column = step.column;
+            break;
+        case StepKind::Fill:
+            // Where the rest of the row looks like the clear, it shows already.
+            WriteRun(writer, unknownAttribute);
+            if ((step.cell.attribute & lookBits) == writer.clearLook) break;
+            PutColour(writer, step.cell.attribute);
+            Put(writer, codes.eraseLine);
+            break;
+        case StepKind::Up:
+            WriteRun(writer, unknownAttribute);
+            Put(writer, codes.up);
+            break;
+        case StepKind::Right:
+            WriteRun(writer, unknownAttribute);
+            writer.scratch.clear();
+            codes.right(writer.scratch, step.count);
+            Put(writer, std::string(writer.scratch));
+            writer.column += step.count;
+            break;
+    }
+}
+
+std::size_t ChangedCells(const Page& page, CellLook look) {
+    std::size_t count = 0;
+    for (int row = 0; row < page.height; ++row)
+        for (const Cell& cell : PageRow(page, row))
+            count += !IsBlank(cell.character) && Visible(look(cell)) != Visible(cell) ? 1u : 0u;
+    return count;
+}
+
+}  // namespace
+
+TextPage WriteTextPage(const Screen& screen, const TextCodes& codes, const ByteSink& sink) {
+    Writer writer{sink, codes, {}};
+    WalkForReader(screen, codes.look, StepSink{&writer, Spell}, codes.walk);
+    WriteRun(writer, unknownAttribute);
+    WriteLineEnds(writer);
+    Flush(writer);
+    return {writer.total, ChangedCells(screen.page, codes.look)};
+}
