@@ -62,9 +62,51 @@ constexpr std::string_view clearAndHome = "\x1b[2J\x1b[H";
 
 }  // namespace
 
-const TextCodes paintedAnsiCodes{SeenInAnsi,   {},    ColourSequence, RawGlyph, AnySettable, clearAndHome, true,
-                                 "\x1b[K",     Position, "\x1b[A",     Right,    false,       false};
-const TextCodes ansiCodes{SeenInAnsi, {},    ColourSequence, RawGlyph, AnySettable, clearAndHome, true,
-                          "\x1b[K",   Position, "\x1b[A",     Right,    true,        false};
-const TextCodes utf8AnsiCodes{Seen,     {},    ColourSequence, Utf8Glyph, AnySettable, clearAndHome, true,
-                              "\x1b[K", Position, "\x1b[A",     Right,     true,        false};
+const TextCodes paintedAnsiCodes{
+    .look = SeenInAnsi,
+    .walk = {},
+    .colour = ColourSequence,
+    .glyph = RawGlyph,
+    .settable = AnySettable,
+    .clear = clearAndHome,
+    .clearInForce = true,
+    .eraseLine = "\x1b[K",
+    .position = Position,
+    .up = "\x1b[A",
+    .right = Right,
+    .moveOverUntouched = false,
+    .shortLineEnds = false,
+    .guardBars = false,
+};
+const TextCodes ansiCodes{
+    .look = SeenInAnsi,
+    .walk = {},
+    .colour = ColourSequence,
+    .glyph = RawGlyph,
+    .settable = AnySettable,
+    .clear = clearAndHome,
+    .clearInForce = true,
+    .eraseLine = "\x1b[K",
+    .position = Position,
+    .up = "\x1b[A",
+    .right = Right,
+    .moveOverUntouched = true,
+    .shortLineEnds = true,
+    .guardBars = false,
+};
+const TextCodes utf8AnsiCodes{
+    .look = Seen,
+    .walk = {},
+    .colour = ColourSequence,
+    .glyph = Utf8Glyph,
+    .settable = AnySettable,
+    .clear = clearAndHome,
+    .clearInForce = true,
+    .eraseLine = "\x1b[K",
+    .position = Position,
+    .up = "\x1b[A",
+    .right = Right,
+    .moveOverUntouched = true,
+    .shortLineEnds = true,
+    .guardBars = false,
+};

@@ -52,5 +52,19 @@ void Right(std::string& out, int count) {
 
 // L clears and homes, > erases to the end of the row; there is no position
 // and no way up.
-const TextCodes ctrlACodes{SeenInAnsi, {false, true, false}, Colour, Glyph, AnySettable, "\x01L", false,
-                           "\x01>",    nullptr,               "",     Right, true,        false};
+const TextCodes ctrlACodes{
+    .look = SeenInAnsi,
+    .walk = {false, true, false},
+    .colour = Colour,
+    .glyph = Glyph,
+    .settable = AnySettable,
+    .clear = "\x01L",
+    .clearInForce = false,
+    .eraseLine = "\x01>",
+    .position = nullptr,
+    .up = "",
+    .right = Right,
+    .moveOverUntouched = true,
+    .shortLineEnds = true,
+    .guardBars = false,
+};

@@ -45,7 +45,8 @@ void AddCells(Walker& walker, Cell seen, int count) {
 }
 
 void WriteCells(Walker& walker, const ScreenRow& row, int from, int to) {
-    for (int column = from; column < to; ++column) AddCells(walker, walker.look(row[static_cast<std::size_t>(column)]), 1);
+    for (int column = from; column < to; ++column)
+        AddCells(walker, walker.look(row[static_cast<std::size_t>(column)]), 1);
 }
 
 // How a row is written: its cells from `from` up to `length`, then, when

@@ -14,7 +14,8 @@ namespace {
 // as text, the cell becomes a blank in its background.
 Cell SeenInPcBoard(Cell cell) {
     Cell seen = SeenInAnsi(cell);
-    if (seen.character == '@' || (seen.attribute == 0x00 && !IsBlank(seen.character))) return Seen(Cell{' ', seen.attribute});
+    if (seen.character == '@' || (seen.attribute == 0x00 && !IsBlank(seen.character)))
+        return Seen(Cell{' ', seen.attribute});
     if (seen.attribute == 0xFF) seen.attribute = 0xF7;
     return seen;
 }
@@ -35,5 +36,19 @@ void RawGlyph(std::string& out, std::uint8_t glyph) { out += static_cast<char>(g
 }  // namespace
 
 // No reader of these files takes a position, an erase or a move alike.
-const TextCodes pcBoardCodes{SeenInPcBoard, {false, false, false}, Colour, RawGlyph, Settable, "@CLS@", false,
-                             "",            nullptr,                "",     nullptr,  false,    false};
+const TextCodes pcBoardCodes{
+    .look = SeenInPcBoard,
+    .walk = {false, false, false},
+    .colour = Colour,
+    .glyph = RawGlyph,
+    .settable = Settable,
+    .clear = "@CLS@",
+    .clearInForce = false,
+    .eraseLine = "",
+    .position = nullptr,
+    .up = "",
+    .right = nullptr,
+    .moveOverUntouched = false,
+    .shortLineEnds = true,
+    .guardBars = false,
+};

@@ -40,7 +40,35 @@ bool AnySettable(std::uint8_t) { return true; }
 
 // A pipe-code file has no clear, erase or cursor code that the packages
 // read alike: the rows are written out in full where they need a colour.
-const TextCodes pipeCodes{SeenInPipe, {false, false, false}, Colour, RawGlyph, AnySettable, "", false,
-                          "",         nullptr,                "",     nullptr,  false,       true};
-const TextCodes pipeIceCodes{SeenInAnsi, {false, false, false}, Colour, RawGlyph, AnySettable, "", false,
-                             "",         nullptr,                "",     nullptr,  false,       true};
+const TextCodes pipeCodes{
+    .look = SeenInPipe,
+    .walk = {false, false, false},
+    .colour = Colour,
+    .glyph = RawGlyph,
+    .settable = AnySettable,
+    .clear = "",
+    .clearInForce = false,
+    .eraseLine = "",
+    .position = nullptr,
+    .up = "",
+    .right = nullptr,
+    .moveOverUntouched = false,
+    .shortLineEnds = true,
+    .guardBars = true,
+};
+const TextCodes pipeIceCodes{
+    .look = SeenInAnsi,
+    .walk = {false, false, false},
+    .colour = Colour,
+    .glyph = RawGlyph,
+    .settable = AnySettable,
+    .clear = "",
+    .clearInForce = false,
+    .eraseLine = "",
+    .position = nullptr,
+    .up = "",
+    .right = nullptr,
+    .moveOverUntouched = false,
+    .shortLineEnds = true,
+    .guardBars = true,
+};

@@ -38,6 +38,9 @@ struct TextCodes {
     // Cursor moves instead of blanks over cells the page never wrote, where
     // they are shorter.
     bool moveOverUntouched;
+    // A line end at the start of a row is a line feed alone: the cursor
+    // stands in column 1 already.
+    bool shortLineEnds;
     // A text `|` is never followed directly by a byte that would make it a
     // pipe code (a digit, a capital, another `|`).
     bool guardBars;

@@ -135,7 +135,7 @@ void WriteRun(Writer& writer, int next) {
 
 void WriteLineEnds(Writer& writer) {
     for (; writer.lineEnds > 0; --writer.lineEnds) {
-        Put(writer, "\r\n");
+        Put(writer, writer.codes.shortLineEnds && writer.column == 0 ? "\n" : "\r\n");
         writer.column = 0;
     }
 }
@@ -168,9 +168,7 @@ void Spell(void* context, const Step& step) {
     // A line end writes out the run before it: none is held while line ends wait.
     if (!quiet) WriteLineEnds(writer);
     switch (step.kind) {
-        case StepKind::Clear:
-            WriteClear(writer, step.attribute);
-            break;
+        case StepKind::Clear: WriteClear(writer, step.attribute); break;
         case StepKind::Cells:
             WriteRun(writer, IsBlankLook(step.cell) ? unknownAttribute : step.cell.attribute);
             writer.run = step.cell;
