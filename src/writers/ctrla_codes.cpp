@@ -20,17 +20,24 @@ constexpr char foregroundLetters[] = "KRGYBMCW";
 // Ctrl-A N is light grey on black with bright and blink off; H turns bright
 // on, I blink, a letter sets the foreground colour keeping bright, a digit
 // the background.
-void Colour(std::string& out, int from, std::uint8_t to) {
-    int known = from;
-    if (known == unknownAttribute || (known & ~to & (brightBit | blinkBit)) != 0) {
-        Code(out, 'N');
-        known = defaultAttribute;
-    }
+void ColourFrom(std::string& out, int known, std::uint8_t to) {
     if ((to & brightBit) != 0 && (known & brightBit) == 0) Code(out, 'H');
     if ((to & blinkBit) != 0 && (known & blinkBit) == 0) Code(out, 'I');
     if ((to & foregroundBits) != (known & foregroundBits))
         Code(out, foregroundLetters[AnsiDigitOfPc(to & foregroundBits) - '0']);
     if ((to & backgroundBits) != (known & backgroundBits)) Code(out, AnsiDigitOfPc((to & backgroundBits) >> 4));
+}
+
+// The shorter of the codes after N and those from the reader's attribute,
+// where nothing must go off.
+void Colour(std::string& out, int from, std::uint8_t to) {
+    std::string reset;
+    Code(reset, 'N');
+    ColourFrom(reset, defaultAttribute, to);
+    std::string changes;
+    bool offNeeded = from == unknownAttribute || (from & ~to & (brightBit | blinkBit)) != 0;
+    if (!offNeeded) ColourFrom(changes, from, to);
+    out += offNeeded || reset.size() < changes.size() ? reset : changes;
 }
 
 // The glyph 01 is Ctrl-A A.

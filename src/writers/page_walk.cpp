@@ -57,6 +57,8 @@ struct RowPlan {
     bool fill;
     Cell fillLook;
     int from = 0;  // the cells before it show already: the reader was placed there
+    // Where a fill written as cells ends, for a format without an erase.
+    int fillTo = screenColumns;
 };
 
 // After a full row the reader's cursor stands either on the next row (the PC
@@ -69,9 +71,9 @@ void WriteRow(Walker& walker, const ScreenRow& row, RowPlan plan) {
     if (plan.fill && plan.length < screenColumns && walker.codes.fill) {
         EndRun(walker);
         Emit(walker, Step{StepKind::Fill, plan.fillLook});
-    } else if (plan.fill && plan.length < screenColumns) {
-        AddCells(walker, plan.fillLook, screenColumns - plan.length);
-        plan.length = screenColumns;
+    } else if (plan.fill && plan.length < plan.fillTo) {
+        AddCells(walker, plan.fillLook, plan.fillTo - plan.length);
+        plan.length = plan.fillTo;
     }
     walker.lastLength = plan.length;
     walker.atRowStart = false;
@@ -105,6 +107,9 @@ RowPlan PlanRow(const Walker& walker, const ReaderPage& reader, const ScreenRow&
         plan.fill = true;
         plan.fillLook = last;
     }
+    // Without an erase, the last cell of the screen's last row is left as
+    // the clear left it: writing it scrolls a 25-row reader.
+    if (reader.fitsScreen && row == screenRows - 1 && !walker.codes.fill) plan.fillTo = screenColumns - 1;
     return plan;
 }
 
@@ -223,7 +228,8 @@ void WalkForReader(const Screen& screen, CellLook look, const StepSink& sink, Wa
     } else if (cursorRow >= reader.rows - 1 && cursorRow < pageRows) {
         // Below the page's last row, cells written to follow it would go past the page.
         FollowCursor(walker, page, reader, cursorRow, cursorColumn);
-    } else if (reader.rows > 0 && !PreviousFull(walker)) {
+    } else if (reader.rows > 0 && !PreviousFull(walker) && !(reader.fitsScreen && reader.rows == screenRows)) {
+        // A line end below the screen's last row would scroll it.
         EmitMove(walker, StepKind::LineEnd);
     }
     EmitAttribute(walker, attribute);

@@ -183,10 +183,14 @@ void Spell(void* context, const Step& step) {
             Put(writer, "\r");
             writer.column = 0;
             break;
-        case StepKind::Attribute:
-            WriteRun(writer, step.attribute);
-            PutColour(writer, step.attribute);
+        case StepKind::Attribute: {
+            // Left in force as the format shows it on a glyph; one it cannot
+            // set stays as it is.
+            std::uint8_t shown = codes.look(Cell{'A', step.attribute}).attribute;
+            WriteRun(writer, shown);
+            if (codes.settable(shown)) PutColour(writer, shown);
             break;
+        }
         case StepKind::Position:
             WriteRun(writer, unknownAttribute);
             writer.lineEnds = 0;
