@@ -33,6 +33,19 @@ void ColourSequence(std::string& out, int from, std::uint8_t to) {
     out += "\x1b[" + parameters + "m";
 }
 
+// For the compact spelling: the shorter of the sequence after a reset and
+// the one from the reader's attribute, where nothing must go off.
+void ShortestColour(std::string& out, int from, std::uint8_t to) {
+    std::string reset;
+    ColourSequence(reset, unknownAttribute, to);
+    if (from != unknownAttribute && (from & ~to & (brightBit | blinkBit)) == 0) {
+        std::string changes;
+        ColourSequence(changes, from, to);
+        if (changes.size() <= reset.size()) reset = changes;
+    }
+    out += reset;
+}
+
 void RawGlyph(std::string& out, std::uint8_t glyph) { out += static_cast<char>(glyph); }
 
 struct Utf8Glyphs {
@@ -81,7 +94,7 @@ const TextCodes paintedAnsiCodes{
 const TextCodes ansiCodes{
     .look = SeenInAnsi,
     .walk = {},
-    .colour = ColourSequence,
+    .colour = ShortestColour,
     .glyph = RawGlyph,
     .settable = AnySettable,
     .clear = clearAndHome,
@@ -97,7 +110,7 @@ const TextCodes ansiCodes{
 const TextCodes utf8AnsiCodes{
     .look = Seen,
     .walk = {},
-    .colour = ColourSequence,
+    .colour = ShortestColour,
     .glyph = Utf8Glyph,
     .settable = AnySettable,
     .clear = clearAndHome,
