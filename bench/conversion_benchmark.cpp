@@ -10,6 +10,7 @@
 #include <string>
 
 #include "art_generator.h"
+#include "conversion/output_format.h"
 #include "screen/screen.h"
 #include "translator/convert_stream.h"
 #include "writers/avatar_page.h"
@@ -54,7 +55,7 @@ void DrawScreen(benchmark::State& state, const std::string& input) {
         Screen screen = MakeScreen(ScreenMode::Ansi);
         for (std::size_t at = 0; at < input.size() && !TextEnded(screen) && !WentPastPage(screen); at += read)
             DrawBytes(screen, std::string_view(input).substr(at, read));
-        EncodePage(screen, ByteSink{&written, Discard}, MarkSink{&marks, CountMarks});
+        EncodePage(screen, avatarFormat.page, ByteSink{&written, Discard}, MarkSink{&marks, CountMarks});
         benchmark::DoNotOptimize(written);
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(input.size()));

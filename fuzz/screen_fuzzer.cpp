@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "conversion/output_format.h"
 #include "encoding_rules.h"
 #include "plain_terminal.h"
 #include "screen/screen.h"
@@ -88,7 +89,7 @@ std::string Encode(const Screen& screen) {
     ByteSink sink{&encoding, [](void* context, const std::uint8_t* data, std::size_t size) {
                       static_cast<std::string*>(context)->append(reinterpret_cast<const char*>(data), size);
                   }};
-    EncodedPage counts = EncodePage(screen, sink, MarkSink{nullptr, [](void*, std::size_t) {}});
+    EncodedPage counts = EncodePage(screen, avatarFormat.page, sink, MarkSink{nullptr, [](void*, std::size_t) {}});
     Check(counts.bytes == encoding.size(), "the encoder counts the bytes it writes");
     return encoding;
 }
@@ -188,7 +189,9 @@ void CheckAnsiPage(const Screen& source) {
     ByteSink sink{&ansi, [](void* context, const std::uint8_t* data, std::size_t size) {
                       static_cast<std::string*>(context)->append(reinterpret_cast<const char*>(data), size);
                   }};
-    Check(WriteAnsiPage(source, sink) == ansi.size(), "the ANSI page writer counts the bytes it writes");
+    Check(WriteAnsiPage(source, ansiPageFormat.page, sink, MarkSink{nullptr, [](void*, std::size_t) {}}).bytes ==
+              ansi.size(),
+          "the ANSI page writer counts the bytes it writes");
     Check(ansi.size() <= ansiBytesPerCell * screenColumns * RowsToCover(source) + bytesAtMost,
           "the ANSI page is at most a few bytes a cell");
     const Page& page = source.page;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "conversion/output_format.h"
 #include "program_runner.h"
 #include "same_screen.h"
 #include "screen/cell_looks.h"
@@ -20,8 +21,9 @@ std::string AnsiOf(const Screen& screen) {
     ByteSink sink{&output, [](void* context, const std::uint8_t* data, std::size_t size) {
                       static_cast<std::string*>(context)->append(reinterpret_cast<const char*>(data), size);
                   }};
-    std::size_t written = WriteAnsiPage(screen, sink);
-    if (written != output.size()) output += "<count differs>";
+    EncodedPage written =
+        WriteAnsiPage(screen, ansiPageFormat.page, sink, MarkSink{nullptr, [](void*, std::size_t) {}});
+    if (written.bytes != output.size()) output += "<count differs>";
     return output;
 }
 

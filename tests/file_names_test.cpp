@@ -30,7 +30,7 @@ TEST(FileNames, DefaultExtension) {
 TEST(FileNames, LongNamesAreNeverCut) {
     std::string name(300, 'p');
     EXPECT_EQ(WithDefaultExtension(name, "ans"), name + ".ans");
-    EXPECT_EQ(DerivedDestinationName(name + ".ans"), name + ".avt");
+    EXPECT_EQ(DerivedDestinationName(name + ".ans", "avt"), name + ".avt");
 }
 
 TEST(FileNames, DerivedDestinationEndsAtTheFirstDot) {
@@ -38,7 +38,8 @@ TEST(FileNames, DerivedDestinationEndsAtTheFirstDot) {
         {"PIC.ans", "PIC.avt"}, {"PIC.ANS", "PIC.avt"},       {"PIC.tar.gz", "PIC.avt"}, {"../ART/PIC.ANS", ".avt"},
         {"./PIC.ANS", ".avt"},  {"my.art/PIC.ANS", "my.avt"}, {"PIC.", "PIC.avt"},
     };
-    for (const auto& [source, destination] : cases) EXPECT_EQ(DerivedDestinationName(source), destination) << source;
+    for (const auto& [source, destination] : cases)
+        EXPECT_EQ(DerivedDestinationName(source, "avt"), destination) << source;
 }
 
 TEST(FileNames, NamesCompareWithoutCase) {

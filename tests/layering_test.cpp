@@ -109,7 +109,7 @@ const RoomGraph& Graph() {
 TEST(Layering, EveryRoomIsDeclaredAndLinksOnlyDownwards) {
     const RoomGraph& graph = Graph();
     for (const char* room :
-         {"base", "translator", "screen", "sauce", "platform", "art_source", "cli", "frontend", "viewer"})
+         {"base", "translator", "screen", "sauce", "platform", "art_source", "cli", "conversion", "frontend", "viewer"})
         EXPECT_EQ(graph.count(room), 1u) << room;
     for (const auto& entry : fs::directory_iterator(sourceRoot)) {
         if (!entry.is_directory()) continue;

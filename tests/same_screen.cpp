@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "conversion/output_format.h"
 #include "memory_conversion.h"
 #include "screen/cell_looks.h"
 #include "writers/avatar_page.h"
@@ -31,7 +32,7 @@ EncodedScreen EncodeScreen(const Screen& screen) {
                   }};
     MarkSink marks{&encoded,
                    [](void* context, std::size_t count) { static_cast<EncodedScreen*>(context)->marks += count; }};
-    encoded.counts = EncodePage(screen, sink, marks);
+    encoded.counts = EncodePage(screen, avatarFormat.page, sink, marks);
     if (encoded.counts.bytes != encoded.output.size()) encoded.output += "<count differs>";
     if (std::size_t at = AvoidableCtrlZ(encoded.output); at != std::string::npos)
         encoded.output += "<avoidable 1A at " + std::to_string(at) + ">";

@@ -63,7 +63,7 @@ TEST(SauceFields, FoundWithTheRecordAndKeptByTheTrailer) {
     EXPECT_FALSE(sauce.fields.iceColours);
     EXPECT_EQ(sauce.fields.comments, std::vector<std::string>{"a comment"});
 
-    std::string trailer = SauceTrailer(sauce, WrittenText{7, 'x'});
+    std::string trailer = SauceTrailer(sauce, WrittenText{7, 'x'}, sauceCharacterData, sauceAvatarFileType);
     std::string expected = record;
     expected.replace(90, 6, std::string("\x07\x00\x00\x00\x01\x05", 6));
     EXPECT_EQ(trailer, "\x1a" + comments + expected);

@@ -1,13 +1,11 @@
-#include "writers/text_formats.h"
-
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 
+#include "conversion/output_format.h"
 #include "screen/cell_looks.h"
 #include "screen/screen.h"
-#include "writers/text_page.h"
 
 namespace {
 
@@ -17,12 +15,14 @@ Screen Drawn(const std::string& bytes) {
     return screen;
 }
 
-std::string Written(const Screen& screen, const TextCodes& codes, TextPage* page = nullptr) {
+std::string Written(const Screen& screen, const OutputFormat& format, bool ice = false, EncodedPage* page = nullptr) {
     std::string output;
     ByteSink sink{&output, [](void* context, const std::uint8_t* data, std::size_t size) {
                       static_cast<std::string*>(context)->append(reinterpret_cast<const char*>(data), size);
                   }};
-    TextPage written = WriteTextPage(screen, codes, sink);
+    PageForm form = format.page;
+    form.iceColours = ice;
+    EncodedPage written = format.spellPage(screen, form, sink, MarkSink{nullptr, [](void*, std::size_t) {}});
     if (written.bytes != output.size()) output += "<count differs>";
     if (page != nullptr) *page = written;
     return output;
@@ -30,10 +30,11 @@ std::string Written(const Screen& screen, const TextCodes& codes, TextPage* page
 
 struct SpellingCase {
     const char* what;
-    const TextCodes* codes;
+    const OutputFormat* format;
     std::string source;  // ANSI art
     std::string expected;
     std::size_t changedCells = 0;
+    bool ice = false;  // the SAUCE record says iCE colours
 };
 
 // The expected bytes are written from each format's grammar: PCBoard's @X
@@ -42,48 +43,55 @@ struct SpellingCase {
 // colour letters KRGYBMCW, the background digits 0-7, A for a literal 01 and
 // 80h+n to move n columns right.
 const SpellingCase spellingCases[] = {
-    {"ans: a reset first, then a move over ten cells never written", &ansiCodes, "AB\x1b[10CC", "\x1b[0mAB\x1b[10CC"},
-    {"painted ANSI: the same cells written as blanks", &paintedAnsiCodes, "AB\x1b[10CC", "\x1b[0mAB          C"},
-    {"ans: four cells cost as much as their move: blanks", &ansiCodes, "A\x1b[4CB", "\x1b[0mA    B"},
-    {"ans: five cells: a move", &ansiCodes, "A\x1b[5CB", "\x1b[0mA\x1b[5CB"},
-    {"ans: no move across a row end: the next row starts with a printed cell", &ansiCodes,
+    {"ans: a reset first, then a move over ten cells never written", &ansiFormat, "AB\x1b[10CC", "\x1b[0mAB\x1b[10CC"},
+    {"painted ANSI: the same cells written as blanks", &ansiPageFormat, "AB\x1b[10CC", "\x1b[0mAB          C"},
+    {"ans: four cells cost as much as their move: blanks", &ansiFormat, "A\x1b[4CB", "\x1b[0mA    B"},
+    {"ans: five cells: a move", &ansiFormat, "A\x1b[5CB", "\x1b[0mA\x1b[5CB"},
+    {"ans: no move across a row end: the next row starts with a printed cell", &ansiFormat,
      std::string(80, 'x') + "\x1b[3Cy", "\x1b[0m" + std::string(80, 'x') + "   y"},
-    {"ans: no move over blanks in a colour", &ansiCodes, "A\x1b[44m     \x1b[0mB", "\x1b[0mA\x1b[44m     \x1b[40mB"},
-    {"ans: a line end at a row's start is LF alone", &ansiCodes, "A\r\n\r\nB", "\x1b[0mA\r\n\nB"},
-    {"painted ANSI: every line end is CR LF", &paintedAnsiCodes, "A\r\n\r\nB", "\x1b[0mA\r\n\r\nB"},
-    {"utf8ans: glyphs as UTF-8, the controls 01-1F and 7F as their pictures", &utf8AnsiCodes, "\xdb\x01\x18\x7f\x0e",
+    {"ans: no move over blanks in a colour", &ansiFormat, "A\x1b[44m     \x1b[0mB", "\x1b[0mA\x1b[44m     \x1b[0mB"},
+    {"ans: a line end at a row's start is LF alone", &ansiFormat, "A\r\n\r\nB", "\x1b[0mA\r\n\nB"},
+    {"painted ANSI: every line end is CR LF", &ansiPageFormat, "A\r\n\r\nB", "\x1b[0mA\r\n\r\nB"},
+    {"utf8ans: glyphs as UTF-8, the controls 01-1F and 7F as their pictures", &utf8AnsiFormat, "\xdb\x01\x18\x7f\x0e",
      "\x1b[0m\xe2\x96\x88\xe2\x98\xba\xe2\x86\x91\xe2\x8c\x82\xe2\x99\xab"},
-    {"utf8ans: a bright box on blue", &utf8AnsiCodes, "\x1b[1;37;44m\xc9\xcd\xbb",
+    {"utf8ans: a bright box on blue", &utf8AnsiFormat, "\x1b[1;37;44m\xc9\xcd\xbb",
      "\x1b[0;1;44m\xe2\x95\x94\xe2\x95\x90\xe2\x95\x97"},
-    {"pcb: the attribute byte in upper-case hex, the blank in the next cell's attribute", &pcBoardCodes,
+    {"pcb: the attribute byte in upper-case hex, the blank in the next cell's attribute", &pcBoardFormat,
      "\x1b[1;37;44mHi\x1b[0m A", "@X1FHi@X07 A"},
-    {"pcb: an @ is written as a blank", &pcBoardCodes, "A@B", "@X07A B", 1},
-    {"pcb: a glyph in black on black is a blank; nothing is written for it but the cursor", &pcBoardCodes,
+    {"pcb: an @ is written as a blank", &pcBoardFormat, "A@B", "@X07A B", 1},
+    {"pcb: a glyph in black on black is a blank; nothing is written for it but the cursor", &pcBoardFormat,
      "\x1b[30;40mQ\x1b[0mZ", "@X07 Z"},
-    {"pcb: attribute FF is never written (it restores one)", &pcBoardCodes, "\x1b[1;5;37;47mZ", "@XF7Z", 1},
-    {"pcb: a clear in black, the empty rows as LF alone", &pcBoardCodes, "\x1b[2J\x1b[3;1HX", "@X07@CLS@\n\nX"},
-    {"pcb: a lower-case hex digit is never written", &pcBoardCodes, "\x1b[1;36;42mx", "@X2Bx"},
-    {"pipe: foreground with bright, then background", &pipeCodes, "\x1b[1;37;44mHi\x1b[0;31mR", "|15|17Hi|04|16R"},
-    {"pipe: a text | before a digit, a capital or a | is kept text by a blank and a backspace", &pipeCodes,
+    {"pcb: attribute FF is never written (it restores one)", &pcBoardFormat, "\x1b[1;5;37;47mZ", "@XF7Z", 1},
+    {"pcb: a clear in black, the empty rows as LF alone", &pcBoardFormat, "\x1b[2J\x1b[3;1HX", "@X07@CLS@\n\nX"},
+    {"pcb: a lower-case hex digit is never written", &pcBoardFormat, "\x1b[1;36;42mx", "@X2Bx"},
+    {"pipe: foreground with bright, then background", &pipeFormat, "\x1b[1;37;44mHi\x1b[0;31mR", "|15|17Hi|04|16R"},
+    {"pipe: a text | before a digit, a capital or a | is kept text by a blank and a backspace", &pipeFormat,
      "a|1b||x|Z|", "|07|16a| \b1b| \b|x| \bZ|"},
-    {"pipe: a text | before a colour code is kept text as well", &pipeCodes, "|\x1b[31mr", "|07|16| \b|04r"},
-    {"pipe: blink has no code without iCE colours: the glyph is written steady", &pipeCodes, "\x1b[5;31mX", "|04|16X",
+    {"pipe: a text | before a colour code is kept text as well", &pipeFormat, "|\x1b[31mr", "|07|16| \b|04r"},
+    {"pipe: blink has no code without iCE colours: the glyph is written steady", &pipeFormat, "\x1b[5;31mX", "|04|16X",
      1},
-    {"pipe with iCE colours: bright backgrounds are |24-|31", &pipeIceCodes, "\x1b[5;31;44mX\x1b[0;42mY",
-     "|04|25X|07|18Y"},
-    {"ctrla: a reset, bright, the letter and the digit; the glyph 01 is Ctrl-A A", &ctrlACodes, "\x1b[1;33;41mA\x01",
-     "\x01N\x01H\x01Y\x01" "1A\x01" "A"},
-    {"ctrla: moves right over cells never written, a reset where bright must go", &ctrlACodes,
-     "\x1b[1;33mA\x1b[0m\r\n\x1b[3CB", "\x01N\x01H\x01YA\r\n\x01N\x01\x82" "B"},
-    {"ctrla: blink and a background", &ctrlACodes, "\x1b[5;34;46mX", "\x01N\x01I\x01" "B\x01" "6X"},
-    {"ctrla: a clear in black homes the cursor", &ctrlACodes, "\x1b[2J\x1b[31mR", "\x01N\x01L\x01RR"},
+    {"pipe with iCE colours: bright backgrounds are |24-|31", &pipeFormat, "\x1b[5;31;44mX\x1b[0;42mY",
+     "|04|25X|07|18Y", 0, true},
+    {"ctrla: a reset, bright, the letter and the digit; the glyph 01 is Ctrl-A A", &ctrlAFormat, "\x1b[1;33;41mA\x01",
+     "\x01N\x01H\x01Y\x01"
+     "1A\x01"
+     "A"},
+    {"ctrla: moves right over cells never written, a reset where bright must go", &ctrlAFormat,
+     "\x1b[1;33mA\x1b[0m\r\n\x1b[3CB",
+     "\x01N\x01H\x01YA\r\n\x01N\x01\x82"
+     "B"},
+    {"ctrla: blink and a background", &ctrlAFormat, "\x1b[5;34;46mX",
+     "\x01N\x01I\x01"
+     "B\x01"
+     "6X"},
+    {"ctrla: a clear in black homes the cursor", &ctrlAFormat, "\x1b[2J\x1b[31mR", "\x01N\x01L\x01RR"},
 };
 
 TEST(TextFormats, SpellTheWalkInTheirOwnCodes) {
     for (const SpellingCase& c : spellingCases) {
-        TextPage page;
-        EXPECT_EQ(Written(Drawn(c.source), *c.codes, &page), c.expected) << c.what;
-        EXPECT_EQ(page.changedCells, c.changedCells) << c.what;
+        EncodedPage page;
+        EXPECT_EQ(Written(Drawn(c.source), *c.format, c.ice, &page), c.expected) << c.what;
+        EXPECT_EQ(page.undrawableCells, c.changedCells) << c.what;
     }
 }
 
@@ -95,8 +103,11 @@ TEST(TextFormats, PaintAColouredClearWithTheirOwnCodes) {
     Screen screen = Drawn("\x1b[44m\x1b[2J\x1b[0mX");
     std::string rows;
     for (int row = 2; row < screenRows; ++row) rows += "\n\x01>";
-    EXPECT_EQ(Written(screen, ctrlACodes), "\x01N\x01LX\x01K\x01" "4\x01>\r\n\x01>" + rows + "\x01N");
-    EXPECT_EQ(Written(screen, pcBoardCodes),
+    EXPECT_EQ(Written(screen, ctrlAFormat),
+              "\x01N\x01LX\x01K\x01"
+              "4\x01>\r\n\x01>" +
+                  rows + "\x01N");
+    EXPECT_EQ(Written(screen, pcBoardFormat),
               "@X07@CLS@X@X17" + std::string(screenColumns * screenRows - 2, ' ') + "@X07");
 }
 
@@ -112,8 +123,8 @@ TEST(TextFormats, AnsiSpellingsDrawTheirPageBack) {
         int count = static_cast<int>(random() % 40);
         for (int i = 0; i < count; ++i) source += pieces[random() % std::size(pieces)];
         Screen screen = Drawn(source);
-        for (const TextCodes* codes : {&ansiCodes, &paintedAnsiCodes}) {
-            Screen back = Drawn(Written(screen, *codes));
+        for (const OutputFormat* format : {&ansiFormat, &ansiPageFormat}) {
+            Screen back = Drawn(Written(screen, *format));
             for (int row = 0; row < std::max(screen.page.height, back.page.height); ++row)
                 for (int column = 0; column < screenColumns; ++column)
                     ASSERT_EQ(SeenInAnsi(CellAt(screen, row, column)), Seen(CellAt(back, row, column)))

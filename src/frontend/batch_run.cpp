@@ -54,17 +54,18 @@ int RunBatch(const CommandLine& line, Reporter& reporter) {
         return userErrorStatus;
     }
     std::vector<std::string> destinations;
-    for (const std::string& source : sources) destinations.push_back(TargetName(folder, source));
+    for (const std::string& source : sources)
+        destinations.push_back(TargetName(folder, source, avatarFormat.extension));
     if (!DestinationsAreSafe(sources, destinations, reporter)) return userErrorStatus;
 
     Console& console = reporter.console;
     bool quiet = HasOption(line, quietOption);
-    bool screen = HasOption(line, screenOption);
+    Engine engine = EngineAskedFor(line);
     std::size_t converted = 0;
     std::uint64_t sourceBytes = 0, destinationBytes = 0;
     for (std::size_t i = 0; i < sources.size(); ++i) {
         if (!quiet) ShowProgress(console, i, sources.size(), sourceBytes);
-        OneFile one = ConvertOne(sources[i], destinations[i], screen, reporter);
+        OneFile one = ConvertOne(sources[i], destinations[i], engine, reporter);
         if (!quiet) ClearProgress(console);
         EndIfCut(reporter, one);
         if (one.end == OneFileEnd::Refused) {

@@ -4,27 +4,65 @@
 
 #include "art_source/art_source.h"
 #include "cli/console_texts.h"
-#include "frontend/conversion_files.h"
-#include "frontend/convert_file.h"
-#include "frontend/convert_screen.h"
+#include "conversion/conversion_files.h"
+#include "conversion/convert_art.h"
 #include "frontend/file_names.h"
 #include "frontend/program_options.h"
 #include "platform/files.h"
 
 namespace {
 
+struct Header {
+    Console& console;
+    const std::string& sourceName;
+    const std::string& destinationName;
+};
+
+void ShowHeader(void* context) {
+    auto& header = *static_cast<Header*>(context);
+    ShowConversionHeader(header.console, header.sourceName, header.destinationName);
+}
+
+// One line each, after the marks, for what the screen engine's output cannot
+// show as the source does.
+void ShowScreenNotes(Console& console, const EncodedPage& page, const SauceRecord& sauce) {
+    std::string notes;
+    if (page.ctrlZCodes > 0)
+        notes += "Note: " + std::to_string(page.ctrlZCodes) + (page.ctrlZCodes == 1 ? " code holds" : " codes hold") +
+                 " a Ctrl-Z (1A); a sender that stops at the first Ctrl-Z cuts the file there.\r\n";
+    if (page.undrawableCells > 0)
+        notes +=
+            "Note: " + std::to_string(page.undrawableCells) +
+            (page.undrawableCells == 1 ? " cell could not be drawn (glyphs 05, 07-0D) and is written as a blank."
+                                       : " cells could not be drawn (glyphs 05, 07-0D) and are written as blanks.") +
+            "\r\n";
+    std::uint16_t width = sauce.fields.tInfo[0];
+    if (sauce.found && sauce.fields.dataType == sauceCharacterData && width != 0 && width != screenColumns)
+        notes += "Note: the art was made for " + std::to_string(width) + " columns and is drawn at 80.\r\n";
+    if (notes.empty()) return;
+    SetColour(console, lightGrey);
+    WriteText(console, "\r\n" + notes);
+}
+
 RunEnd Convert(ArtSource& source, const CommandLine& line, const std::string& sourceName,
                const std::string& destinationName, Reporter& reporter) {
     Console& console = reporter.console;
-    ConversionNotes unshown;
-    if (!HasOption(line, screenOption)) {
-        ShowConversionHeader(console, sourceName, destinationName);
-        return ConvertFile(source, destinationName, reporter, unshown);
+    Header header{console, sourceName, destinationName};
+    Engine engine = EngineAskedFor(line);
+    ConversionRequest request{source, engine, avatarFormat, destinationName, console, true, false, ShowHeader, &header};
+    ConversionReport report = ConvertArt(request);
+    switch (report.end) {
+        case ConversionEnd::Converted:
+            if (engine == Engine::Screen && !console.interrupted) ShowScreenNotes(console, report.page, source.sauce);
+            return {};
+        case ConversionEnd::TooTall: ReportRefusal(reporter, Refusal::ArtTooTall, ""); return {userErrorStatus, {}};
+        case ConversionEnd::SameFile:
+            SetColour(console, lightRed);
+            ReportRefusal(reporter, Refusal::SameFile, destinationName);
+            return {userErrorStatus, {}};
+        case ConversionEnd::Stopped: break;
     }
-    Screen drawn = MakeScreen(ScreenMode::Ansi);
-    if (std::optional<RunEnd> end = DrawSource(source, drawn, reporter)) return *end;
-    ShowConversionHeader(console, sourceName, destinationName);
-    return WriteScreenFile(source, drawn, destinationName, reporter, unshown);
+    return {0, report.failure};
 }
 
 }  // namespace
@@ -40,8 +78,8 @@ RunEnd RunClassic(const CommandLine& line, Reporter& reporter) {
     const std::vector<std::string>& names = line.names;
     // An empty name is no file: it gets no extension.
     std::string sourceName = names[0].empty() ? names[0] : WithDefaultExtension(names[0], "ans");
-    std::string destinationName =
-        names.size() == 1 ? DerivedDestinationName(sourceName) : WithDefaultExtension(names[1], "avt");
+    std::string destinationName = names.size() == 1 ? DerivedDestinationName(sourceName, avatarFormat.extension)
+                                                    : WithDefaultExtension(names[1], avatarFormat.extension);
 
     SetColour(console, lightRed);
     if (names.size() > 1 && names[1].empty()) {

@@ -2,13 +2,11 @@
 
 #include <cerrno>
 #include <cstring>
-#include <limits>
 
 #include "art_source/art_source.h"
-#include "frontend/conversion_files.h"
-#include "frontend/convert_file.h"
-#include "frontend/convert_screen.h"
-#include "frontend/open_destination.h"
+#include "conversion/conversion_files.h"
+#include "conversion/convert_art.h"
+#include "conversion/open_destination.h"
 #include "platform/files.h"
 
 namespace {
@@ -28,13 +26,12 @@ int OpenNamedSource(const std::string& name, ArtSource& source) {
 }
 
 // How a conversion that did not succeed is told.
-OneFile Unconverted(const RunEnd& end, bool drawing, const std::string& sourceName, const std::string& destinationName,
+OneFile Unconverted(const ConversionReport& report, const std::string& sourceName, const std::string& destinationName,
                     const Console& console) {
-    const FileFailure& failure = end.failure;
+    const FileFailure& failure = report.failure;
     if (console.interrupted || failure.error == EINTR) return {OneFileEnd::Interrupted, {}, {}, {}};
-    if (!Failed(failure))
-        return drawing ? Refused(sourceName, "art too tall for --screen")
-                       : Refused(destinationName, "would overwrite its source");
+    if (report.end == ConversionEnd::TooTall) return Refused(sourceName, "art too tall for --screen");
+    if (report.end == ConversionEnd::SameFile) return Refused(destinationName, "would overwrite its source");
     if (failure.error == EPIPE && failure.operation == FileOperation::Write && destinationName == standardStreamName)
         return {OneFileEnd::OutputGone, {}, {}, {}};
     bool reading = failure.operation == FileOperation::Read;
@@ -43,7 +40,8 @@ OneFile Unconverted(const RunEnd& end, bool drawing, const std::string& sourceNa
 
 }  // namespace
 
-OneFile ConvertOne(const std::string& sourceName, const std::string& destinationName, bool screen, Reporter& reporter) {
+OneFile ConvertOne(const std::string& sourceName, const std::string& destinationName, Engine engine,
+                   Reporter& reporter) {
     ArtSource source;
     source.waitContext = &reporter.console;
     source.beforeWait = FlushBeforeRead;
@@ -51,23 +49,12 @@ OneFile ConvertOne(const std::string& sourceName, const std::string& destination
         if (error == EINTR) return {OneFileEnd::Interrupted, {}, {}, {}};
         return Refused(sourceName, std::strerror(error));
     }
-    OneFile one;
-    one.notes.wanted = true;
-    RunEnd end;
-    bool drawing = false;
-    if (!screen) {
-        end = ConvertFile(source, destinationName, reporter, one.notes);
-    } else {
-        Screen drawn = MakeScreen(ScreenMode::Ansi);
-        std::optional<RunEnd> stopped = DrawSource(source, drawn, reporter);
-        drawing = stopped.has_value();
-        end = stopped ? *stopped : WriteScreenFile(source, drawn, destinationName, reporter, one.notes);
-    }
+    ConversionRequest request{source, engine, avatarFormat, destinationName, reporter.console, false, true};
+    ConversionReport report = ConvertArt(request);
     if (source.file.fd >= 0) CloseArtSource(source);
-    if (Failed(end.failure) || end.status != 0 || reporter.console.interrupted) {
-        return Unconverted(end, drawing, sourceName, destinationName, reporter.console);
-    }
-    one.notes.sourceBytes =
-        source.regular ? source.fileSize : std::numeric_limits<std::uint64_t>::max() - source.unread;
+    if (report.end != ConversionEnd::Converted || reporter.console.interrupted)
+        return Unconverted(report, sourceName, destinationName, reporter.console);
+    OneFile one;
+    one.notes = report.notes;
     return one;
 }

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "cli/reporter.h"
-#include "frontend/conversion_notes.h"
+#include "conversion/convert_art.h"
 
 // One conversion of the forms made for scripts: the named source ("-":
 // standard input, its SAUCE record kept when it is a regular file) into the
@@ -24,4 +24,5 @@ struct OneFile {
     ConversionNotes notes;
 };
 
-OneFile ConvertOne(const std::string& sourceName, const std::string& destinationName, bool screen, Reporter& reporter);
+OneFile ConvertOne(const std::string& sourceName, const std::string& destinationName, Engine engine,
+                   Reporter& reporter);

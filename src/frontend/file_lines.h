@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "frontend/conversion_notes.h"
+#include "conversion/conversion_notes.h"
 #include "platform/console.h"
 
 // The console of the forms made for many files: a line per file converted,

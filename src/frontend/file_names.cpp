@@ -3,14 +3,14 @@
 #include "cli/extension.h"
 #include "platform/files.h"
 
-std::string WithDefaultExtension(const std::string& name, const std::string& extension) {
+std::string WithDefaultExtension(const std::string& name, std::string_view extension) {
     if (name.find('.') != std::string::npos) return name;
-    return name + "." + extension;
+    return name + "." + std::string(extension);
 }
 
-std::string DerivedDestinationName(const std::string& sourceName) {
+std::string DerivedDestinationName(const std::string& sourceName, std::string_view extension) {
     // The first dot anywhere counts, even one in a folder name ("../ART/PIC").
-    return sourceName.substr(0, sourceName.find('.') + 1) + "avt";
+    return sourceName.substr(0, sourceName.find('.') + 1) + std::string(extension);
 }
 
 // A whole name is its own ending.
@@ -28,12 +28,12 @@ bool ExistingAnsiFile(const std::string& destinationName) {
     return HasAnsiExtension(destinationName) && NameExists(destinationName);
 }
 
-std::string TargetName(const std::string& folder, const std::string& sourceName) {
+std::string TargetName(const std::string& folder, const std::string& sourceName, std::string_view extension) {
     std::string base = sourceName;
     while (base.size() > 1 && base.back() == '/') base.pop_back();
     base = base.substr(base.rfind('/') == std::string::npos ? 0 : base.rfind('/') + 1);
     std::size_t dot = base.rfind('.');
     if (dot != std::string::npos && dot > 0) base.resize(dot);
     std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
-    return prefix + base + ".avt";
+    return prefix + base + "." + std::string(extension);
 }

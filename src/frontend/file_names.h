@@ -1,11 +1,12 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 // The name unchanged when it holds a "." anywhere, else name "." extension.
-std::string WithDefaultExtension(const std::string& name, const std::string& extension);
-// Everything up to and including the first "." of the source name, then "avt".
-std::string DerivedDestinationName(const std::string& sourceName);
+std::string WithDefaultExtension(const std::string& name, std::string_view extension);
+// Everything up to and including the first "." of the source name, then the extension.
+std::string DerivedDestinationName(const std::string& sourceName, std::string_view extension);
 // Equal as text without regard to letter case.
 bool SameNameIgnoringCase(const std::string& first, const std::string& second);
 // Ends in ".ans" in any letter case: the name of an ANSI source.
@@ -17,7 +18,7 @@ bool DenoteSameFile(const std::string& sourceName, const std::string& destinatio
 // An ANSI file already there is a source, not a destination: "kelvoran *.ans"
 // hands the second source over as the destination.
 bool ExistingAnsiFile(const std::string& destinationName);
-// For -t: the name without its folders and its last extension, then ".avt",
-// in the folder ("art/MENU.V2.ANS" in "out": "out/MENU.V2.avt"; ".plan":
-// ".plan.avt").
-std::string TargetName(const std::string& folder, const std::string& sourceName);
+// For -t: the name without its folders and its last extension, then "." and
+// the extension, in the folder ("art/MENU.V2.ANS" in "out": "out/MENU.V2.avt";
+// ".plan": ".plan.avt").
+std::string TargetName(const std::string& folder, const std::string& sourceName, std::string_view extension);

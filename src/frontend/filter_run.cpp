@@ -1,9 +1,9 @@
 #include "frontend/filter_run.h"
 
+#include "conversion/open_destination.h"
 #include "frontend/convert_one.h"
 #include "frontend/file_lines.h"
 #include "frontend/file_names.h"
-#include "frontend/open_destination.h"
 #include "frontend/program_options.h"
 #include "frontend/unix_end.h"
 
@@ -27,9 +27,10 @@ int RunFilter(const CommandLine& line, Reporter& reporter) {
     std::string sourceName = Stream(source) || source.empty() ? source : WithDefaultExtension(source, "ans");
     std::string destinationName;
     if (names.size() == 1)
-        destinationName = Stream(source) ? source : DerivedDestinationName(sourceName);
+        destinationName = Stream(source) ? source : DerivedDestinationName(sourceName, avatarFormat.extension);
     else
-        destinationName = Stream(names[1]) || names[1].empty() ? names[1] : WithDefaultExtension(names[1], "avt");
+        destinationName =
+            Stream(names[1]) || names[1].empty() ? names[1] : WithDefaultExtension(names[1], avatarFormat.extension);
 
     if (destinationName.empty()) {
         ReportProblem(reporter, destinationName, "destination name is empty");
@@ -45,7 +46,7 @@ int RunFilter(const CommandLine& line, Reporter& reporter) {
             return userErrorStatus;
         }
     }
-    OneFile one = ConvertOne(sourceName, destinationName, HasOption(line, screenOption), reporter);
+    OneFile one = ConvertOne(sourceName, destinationName, EngineAskedFor(line), reporter);
     EndIfCut(reporter, one);
     if (one.end == OneFileEnd::Refused) {
         ReportProblem(reporter, one.name, one.reason);

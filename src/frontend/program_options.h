@@ -3,6 +3,7 @@
 #include <array>
 
 #include "cli/command_line.h"
+#include "conversion/convert_art.h"
 
 // The converter's options.
 enum ProgramOption { helpOption, versionOption, screenOption, targetOption, quietOption };
@@ -15,3 +16,8 @@ inline constexpr std::array<OptionSpelling, 5> programOptions = {{
     {"--target-directory", "-t", targetOption, true},
     {"--quiet", "-q", quietOption},
 }};
+
+// The engine the command line asks for.
+inline Engine EngineAskedFor(const CommandLine& line) {
+    return HasOption(line, screenOption) ? Engine::Screen : Engine::Translation;
+}

@@ -4,10 +4,10 @@
 
 #include "cli/console_texts.h"
 #include "cli/version.h"
+#include "conversion/open_destination.h"
 #include "frontend/batch_run.h"
 #include "frontend/classic_run.h"
 #include "frontend/filter_run.h"
-#include "frontend/open_destination.h"
 #include "frontend/program_options.h"
 
 namespace {

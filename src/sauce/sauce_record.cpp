@@ -41,7 +41,8 @@ void CountWritten(WrittenText& text, const std::uint8_t* data, std::size_t size)
     text.lastByte = data[size - 1];
 }
 
-std::string SauceTrailer(const SauceRecord& sauce, const WrittenText& text, char fileType) {
+std::string SauceTrailer(const SauceRecord& sauce, const WrittenText& text, std::uint8_t dataType,
+                         std::uint8_t fileType) {
     bool marked = text.length > 0 && text.lastByte == endOfText;
     std::string trailer = marked ? "" : std::string(1, endOfText);
     trailer += sauce.comments;
@@ -49,7 +50,7 @@ std::string SauceTrailer(const SauceRecord& sauce, const WrittenText& text, char
     // The field holds 32 bits; a longer text keeps its low bits.
     std::uint64_t size = marked ? text.length - 1 : text.length;
     for (std::size_t i = 0; i < 4; ++i) record[fileSizeField + i] = static_cast<char>((size >> (8 * i)) & 0xFF);
-    record[dataTypeField] = static_cast<char>(sauceCharacterData);
-    record[fileTypeField] = fileType;
+    record[dataTypeField] = static_cast<char>(dataType);
+    record[fileTypeField] = static_cast<char>(fileType);
     return trailer + record;
 }

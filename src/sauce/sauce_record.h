@@ -38,10 +38,13 @@ struct WrittenText {
 SauceRecord FindSauceRecord(std::uint64_t tailOffset, std::string_view tail);
 void CountWritten(WrittenText& text, const std::uint8_t* data, std::size_t size);
 // The record's FileType for character data.
-constexpr char sauceAnsiFileType = 1;
-constexpr char sauceAvatarFileType = 5;
+constexpr std::uint8_t sauceAsciiFileType = 0;
+constexpr std::uint8_t sauceAnsiFileType = 1;
+constexpr std::uint8_t saucePcBoardFileType = 4;
+constexpr std::uint8_t sauceAvatarFileType = 5;
 
 // What follows the converted text: 0x1A unless the text already ends with one,
 // the comment block, and the record made to describe the converted text as
-// character data of the file type.
-std::string SauceTrailer(const SauceRecord& sauce, const WrittenText& text, char fileType = sauceAvatarFileType);
+// data of the type and file type.
+std::string SauceTrailer(const SauceRecord& sauce, const WrittenText& text, std::uint8_t dataType,
+                         std::uint8_t fileType);

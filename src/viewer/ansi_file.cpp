@@ -2,11 +2,11 @@
 
 #include <cstring>
 
+#include "conversion/output_format.h"
 #include "platform/destination.h"
 #include "platform/files.h"
 #include "sauce/sauce_record.h"
 #include "viewer/problem_report.h"
-#include "writers/ansi_page.h"
 
 namespace {
 
@@ -20,12 +20,16 @@ void WriteToFile(void* context, const std::uint8_t* data, std::size_t size) {
     if (target.error == 0) target.error = WriteToDestination(target.destination, data, size).error;
 }
 
+void NoMarks(void*, std::size_t) {}
+
 // The page, then the record where the source had one.
 void WriteAnsi(const ViewedArt& art, const ByteSink& sink) {
-    std::size_t written = WriteAnsiPage(art.screen, sink);
+    const OutputFormat& format = ansiPageFormat;
+    EncodedPage page = format.spellPage(art.screen, format.page, sink, MarkSink{nullptr, NoMarks});
     if (!art.record.found) return;
     // ANSI text never ends in a 0x1A: the record gets one of its own.
-    std::string trailer = SauceTrailer(art.record, WrittenText{written, 0}, sauceAnsiFileType);
+    std::string trailer =
+        SauceTrailer(art.record, WrittenText{page.bytes, 0}, format.sauceDataType, format.sauceFileType);
     sink.write(sink.context, reinterpret_cast<const std::uint8_t*>(trailer.data()), trailer.size());
 }
 

@@ -1,7 +1,7 @@
 #include "viewer/viewed_art.h"
 
 #include "art_source/draw_art.h"
-#include "cli/extension.h"
+#include "conversion/output_format.h"
 
 namespace {
 
@@ -36,7 +36,8 @@ bool OpenArt(const std::string& name, Reporter& reporter, ArtSource& source, Vie
 
 Reading ReadingFor(const std::string& name, TerminalKind terminal) {
     Reading reading;
-    if (HasExtension(name, ".avt")) {
+    const OutputFormat* format = FormatOfFileName(name);
+    if (format != nullptr && format->dialect == ScreenMode::Avatar) {
         reading.dialect = ScreenMode::Avatar;
         reading.escapes = EscapesOf(terminal);
     }

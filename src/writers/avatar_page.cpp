@@ -24,6 +24,7 @@ bool NeedsRepeat(std::uint8_t glyph) {
 bool IsBlankLook(const Cell& cell) { return cell.character == ' '; }
 
 struct Encoder {
+    const PageForm& form;
     const ByteSink& sink;
     const MarkSink& markSink;
     std::array<std::uint8_t, 65536> buffer;
@@ -152,8 +153,7 @@ void Spell(void* context, const Step& step) {
             break;
         case StepKind::LineEnd:
             WriteRun(encoder, unknownAttribute);
-            Put(encoder, '\r');
-            Put(encoder, '\n');
+            for (char byte : encoder.form.lineEnd) Put(encoder, static_cast<std::uint8_t>(byte));
             break;
         case StepKind::Return:
             WriteRun(encoder, unknownAttribute);
@@ -193,9 +193,9 @@ std::size_t UndrawableCells(const Page& page) {
 
 }  // namespace
 
-EncodedPage EncodePage(const Screen& screen, const ByteSink& sink, const MarkSink& marks) {
-    Encoder encoder{sink, marks, {}, 0, 0, {}};
-    WalkForReader(screen, SeenInAvatar, StepSink{&encoder, Spell});
+EncodedPage EncodePage(const Screen& screen, const PageForm& form, const ByteSink& sink, const MarkSink& marks) {
+    Encoder encoder{form, sink, marks, {}, 0, 0, {}};
+    WalkForReader(screen, form.look, StepSink{&encoder, Spell});
     WriteRun(encoder, unknownAttribute);
     Flush(encoder);
     encoder.counts.undrawableCells = UndrawableCells(screen.page);

@@ -4,7 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include "screen/cell_looks.h"
 #include "writers/page_walk.h"
 
 // How a text format spells the page walk's steps: its glyphs, its colour
@@ -16,7 +15,6 @@
 constexpr int unknownAttribute = -1;  // nothing is known of the reader's attribute
 
 struct TextCodes {
-    CellLook look;   // how a cell looks once written in the format
     WalkCodes walk;  // which steps the format can spell
     // Appends the shortest code that takes the reader from attribute `from`
     // (or unknownAttribute) to `to`.

@@ -18,6 +18,7 @@ bool IsBlankLook(const Cell& cell) { return cell.character == ' '; }
 
 struct Writer {
     const ByteSink& sink;
+    const PageForm& form;
     const TextCodes& codes;
     std::array<std::uint8_t, pieceSize> buffer;
     std::size_t used = 0;
@@ -135,7 +136,7 @@ void WriteRun(Writer& writer, int next) {
 
 void WriteLineEnds(Writer& writer) {
     for (; writer.lineEnds > 0; --writer.lineEnds) {
-        Put(writer, writer.codes.shortLineEnds && writer.column == 0 ? "\n" : "\r\n");
+        Put(writer, writer.codes.shortLineEnds && writer.column == 0 ? "\n" : writer.form.lineEnd);
         writer.column = 0;
     }
 }
@@ -186,7 +187,7 @@ void Spell(void* context, const Step& step) {
         case StepKind::Attribute: {
             // Left in force as the format shows it on a glyph; one it cannot
             // set stays as it is.
-            std::uint8_t shown = codes.look(Cell{'A', step.attribute}).attribute;
+            std::uint8_t shown = writer.form.look(Cell{'A', step.attribute}).attribute;
             WriteRun(writer, shown);
             if (codes.settable(shown)) PutColour(writer, shown);
             break;
@@ -230,11 +231,11 @@ std::size_t ChangedCells(const Page& page, CellLook look) {
 
 }  // namespace
 
-TextPage WriteTextPage(const Screen& screen, const TextCodes& codes, const ByteSink& sink) {
-    Writer writer{sink, codes, {}};
-    WalkForReader(screen, codes.look, StepSink{&writer, Spell}, codes.walk);
+EncodedPage WriteTextPage(const Screen& screen, const PageForm& form, const TextCodes& codes, const ByteSink& sink) {
+    Writer writer{sink, form, codes, {}};
+    WalkForReader(screen, form.look, StepSink{&writer, Spell}, codes.walk);
     WriteRun(writer, unknownAttribute);
     WriteLineEnds(writer);
     Flush(writer);
-    return {writer.total, ChangedCells(screen.page, codes.look)};
+    return {writer.total, 0, ChangedCells(screen.page, form.look)};
 }

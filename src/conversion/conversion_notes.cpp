@@ -1,4 +1,4 @@
-#include "frontend/conversion_notes.h"
+#include "conversion/conversion_notes.h"
 
 #include <array>
 

@@ -1,10 +1,44 @@
+#include "writers/pcboard_page.h"
+
 #include <string>
 
 #include "base/attribute.h"
 #include "screen/cell_looks.h"
-#include "writers/text_formats.h"
+#include "writers/text_page.h"
 
 namespace {
+
+bool Settable(std::uint8_t attribute) { return attribute != 0x00 && attribute != 0xFF; }
+
+// @X, then the attribute byte in upper-case hex: background and blink bit,
+// then foreground.
+void Colour(std::string& out, int, std::uint8_t to) {
+    constexpr char hex[] = "0123456789ABCDEF";
+    out += "@X";
+    out += hex[to >> 4];
+    out += hex[to & 0x0F];
+}
+
+void RawGlyph(std::string& out, std::uint8_t glyph) { out += static_cast<char>(glyph); }
+
+// No reader of these files takes a position, an erase or a move alike.
+const TextCodes pcBoardCodes{
+    .walk = {false, false, false},
+    .colour = Colour,
+    .glyph = RawGlyph,
+    .settable = Settable,
+    .clear = "@CLS@",
+    .clearInForce = false,
+    .eraseLine = "",
+    .position = nullptr,
+    .up = "",
+    .right = nullptr,
+    .moveOverUntouched = false,
+    .shortLineEnds = true,
+    .guardBars = false,
+};
+
+}  // namespace
 
 // @X00 and @XFF save and restore the attribute in the BBS readers and are
 // colours to others: neither is written. A glyph in black on black shows
@@ -20,35 +54,6 @@ Cell SeenInPcBoard(Cell cell) {
     return seen;
 }
 
-bool Settable(std::uint8_t attribute) { return attribute != 0x00 && attribute != 0xFF; }
-
-// @X, then the attribute byte in upper-case hex: background and blink bit,
-// then foreground.
-void Colour(std::string& out, int, std::uint8_t to) {
-    constexpr char hex[] = "0123456789ABCDEF";
-    out += "@X";
-    out += hex[to >> 4];
-    out += hex[to & 0x0F];
+EncodedPage WritePcBoardPage(const Screen& screen, const PageForm& form, const ByteSink& sink, const MarkSink&) {
+    return WriteTextPage(screen, form, pcBoardCodes, sink);
 }
-
-void RawGlyph(std::string& out, std::uint8_t glyph) { out += static_cast<char>(glyph); }
-
-}  // namespace
-
-// No reader of these files takes a position, an erase or a move alike.
-const TextCodes pcBoardCodes{
-    .look = SeenInPcBoard,
-    .walk = {false, false, false},
-    .colour = Colour,
-    .glyph = RawGlyph,
-    .settable = Settable,
-    .clear = "@CLS@",
-    .clearInForce = false,
-    .eraseLine = "",
-    .position = nullptr,
-    .up = "",
-    .right = nullptr,
-    .moveOverUntouched = false,
-    .shortLineEnds = true,
-    .guardBars = false,
-};

@@ -1,4 +1,4 @@
-#include "frontend/conversion_files.h"
+#include "conversion/conversion_files.h"
 
 #include <cerrno>
 #include <string>
@@ -39,7 +39,8 @@ void FlushBeforeRead(void* console) { FlushConsoleBeforeWait(*static_cast<Consol
 
 void FinishConversion(ConversionFiles& files) {
     if (!Stopped(files) && files.source.sauce.found) {
-        std::string trailer = SauceTrailer(files.source.sauce, files.written);
+        std::string trailer =
+            SauceTrailer(files.source.sauce, files.written, files.format.sauceDataType, files.format.sauceFileType);
         files.failure = WriteToDestination(files.destination, reinterpret_cast<const std::uint8_t*>(trailer.data()),
                                            trailer.size());
         files.notes.destinationBytes += trailer.size();

@@ -1,9 +1,11 @@
+#include "writers/ctrla_page.h"
+
 #include <string>
 
 #include "base/attribute.h"
 #include "base/control_bytes.h"
 #include "screen/cell_looks.h"
-#include "writers/text_formats.h"
+#include "writers/text_page.h"
 
 namespace {
 
@@ -55,12 +57,9 @@ void Right(std::string& out, int count) {
     for (; count > 0; count -= 128) Code(out, static_cast<char>(0x7F + std::min(count, 128)));
 }
 
-}  // namespace
-
 // L clears and homes, > erases to the end of the row; there is no position
 // and no way up.
 const TextCodes ctrlACodes{
-    .look = SeenInAnsi,
     .walk = {false, true, false},
     .colour = Colour,
     .glyph = Glyph,
@@ -75,3 +74,9 @@ const TextCodes ctrlACodes{
     .shortLineEnds = true,
     .guardBars = false,
 };
+
+}  // namespace
+
+EncodedPage WriteCtrlAPage(const Screen& screen, const PageForm& form, const ByteSink& sink, const MarkSink&) {
+    return WriteTextPage(screen, form, ctrlACodes, sink);
+}

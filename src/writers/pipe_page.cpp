@@ -1,8 +1,10 @@
+#include "writers/pipe_page.h"
+
 #include <string>
 
 #include "base/attribute.h"
 #include "screen/cell_looks.h"
-#include "writers/text_formats.h"
+#include "writers/text_page.h"
 
 namespace {
 
@@ -36,12 +38,9 @@ void RawGlyph(std::string& out, std::uint8_t glyph) { out += static_cast<char>(g
 
 bool AnySettable(std::uint8_t) { return true; }
 
-}  // namespace
-
 // A pipe-code file has no clear, erase or cursor code that the packages
 // read alike: the rows are written out in full where they need a colour.
 const TextCodes pipeCodes{
-    .look = SeenInPipe,
     .walk = {false, false, false},
     .colour = Colour,
     .glyph = RawGlyph,
@@ -57,7 +56,6 @@ const TextCodes pipeCodes{
     .guardBars = true,
 };
 const TextCodes pipeIceCodes{
-    .look = SeenInAnsi,
     .walk = {false, false, false},
     .colour = Colour,
     .glyph = RawGlyph,
@@ -72,3 +70,12 @@ const TextCodes pipeIceCodes{
     .shortLineEnds = true,
     .guardBars = true,
 };
+
+}  // namespace
+
+EncodedPage WritePipePage(const Screen& screen, const PageForm& form, const ByteSink& sink, const MarkSink&) {
+    if (form.iceColours) return WriteTextPage(screen, form, pipeIceCodes, sink);
+    PageForm steady = form;
+    steady.look = SeenInPipe;
+    return WriteTextPage(screen, steady, pipeCodes, sink);
+}

@@ -4,7 +4,8 @@
 #include <cstdint>
 
 #include "art_source/art_source.h"
-#include "frontend/conversion_notes.h"
+#include "conversion/conversion_notes.h"
+#include "conversion/output_format.h"
 #include "platform/console.h"
 #include "platform/destination.h"
 #include "sauce/sauce_record.h"
@@ -17,6 +18,7 @@
 struct ConversionFiles {
     ArtSource& source;
     Console& console;
+    const OutputFormat& format;  // its SAUCE types, for the trailer
     Destination destination;
     FileFailure failure;
     WrittenText written;  // of the converted text, for the SAUCE trailer

@@ -1,0 +1,107 @@
+#include "conversion/convert_art.h"
+
+#include <limits>
+#include <optional>
+
+#include "art_source/draw_art.h"
+#include "conversion/conversion_files.h"
+#include "conversion/open_destination.h"
+
+namespace {
+
+ConversionEnd EndOf(const FileFailure& failure) {
+    return Failed(failure) ? ConversionEnd::Stopped : ConversionEnd::Converted;
+}
+
+// Opens the destination for the files; the end of the conversion when it cannot go on.
+std::optional<ConversionEnd> Opened(const ConversionRequest& request, ConversionFiles& files) {
+    switch (OpenConversionDestination(files, request.destination)) {
+        case DestinationOpening::Ready: return std::nullopt;
+        case DestinationOpening::Failed: return ConversionEnd::Stopped;
+        case DestinationOpening::SameFile: return ConversionEnd::SameFile;
+    }
+    return ConversionEnd::Stopped;
+}
+
+void Told(const ConversionRequest& request) {
+    if (request.beforeWriting) request.beforeWriting(request.context);
+}
+
+void Translate(const ConversionRequest& request, ConversionReport& report) {
+    Told(request);
+    report.failure = ReadArtRecord(request.source);
+    if (Failed(report.failure)) {
+        report.end = ConversionEnd::Stopped;
+        return;
+    }
+    ConversionFiles files{request.source, request.console, request.format, {}, {}, {},
+                          report.notes,   request.marks,   request.notes};
+    if (std::optional<ConversionEnd> end = Opened(request, files)) {
+        report.end = *end;
+        report.failure = files.failure;
+        return;
+    }
+    InputReader reader = MakeInputReader(ByteSource{&files, FillFromSource});
+    OutputWriter writer = MakeOutputWriter(ByteSink{&files, DrainToDestination});
+    ProgressConsole progress{&files, MarksOnConsole};
+    request.format.translate(reader, writer, progress);
+    FinishConversion(files);
+    report.failure = files.failure;
+    report.end = EndOf(files.failure);
+}
+
+// The page is drawn whole before anything is created, so that art too tall
+// for it is refused first.
+void DrawAndSpell(const ConversionRequest& request, ConversionReport& report) {
+    report.failure = ReadArtRecord(request.source);
+    if (Failed(report.failure)) {
+        report.end = ConversionEnd::Stopped;
+        return;
+    }
+    Screen drawn = MakeScreen(ScreenMode::Ansi);
+    DrawnArt art = DrawArt(request.source, drawn);
+    if (Failed(art.failure) || request.console.interrupted) {
+        report.end = ConversionEnd::Stopped;
+        report.failure = art.failure;
+        return;
+    }
+    if (art.pastPage) {
+        report.end = ConversionEnd::TooTall;
+        return;
+    }
+    Told(request);
+    ConversionFiles files{request.source, request.console, request.format, {}, {}, {}, report.notes, request.marks};
+    if (std::optional<ConversionEnd> end = Opened(request, files)) {
+        report.end = *end;
+        report.failure = files.failure;
+        return;
+    }
+    const OutputFormat& format = request.format;
+    PageForm form = format.page;
+    form.iceColours = request.source.sauce.found && request.source.sauce.fields.iceColours;
+    report.page = format.spellPage(drawn, form, ByteSink{&files, DrainToDestination}, MarkSink{&files, MarksOnConsole});
+    if (request.notes) report.notes.undrawableCells = report.page.undrawableCells;
+    // The page may end in a code whose last byte is 0x1A, which ends nothing:
+    // the record always stands after a 0x1A of its own.
+    files.written = WrittenText{report.page.bytes, 0};
+    FinishConversion(files);
+    report.failure = files.failure;
+    report.end = EndOf(files.failure);
+}
+
+}  // namespace
+
+ConversionReport ConvertArt(const ConversionRequest& request) {
+    ConversionReport report;
+    report.notes.wanted = request.notes;
+    // A format without a translation of its own is always written from the drawn page.
+    if (request.engine == Engine::Translation && request.format.translate != nullptr)
+        Translate(request, report);
+    else
+        DrawAndSpell(request, report);
+    const ArtSource& source = request.source;
+    if (request.notes)
+        report.notes.sourceBytes =
+            source.regular ? source.fileSize : std::numeric_limits<std::uint64_t>::max() - source.unread;
+    return report;
+}

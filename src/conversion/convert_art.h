@@ -1,0 +1,49 @@
+#pragma once
+
+#include <string>
+
+#include "art_source/art_source.h"
+#include "conversion/conversion_notes.h"
+#include "conversion/output_format.h"
+#include "platform/console.h"
+#include "platform/file_failure.h"
+#include "writers/page_spelling.h"
+
+// One conversion, for every form of both programs: an open source, the
+// engine, the format and the destination's name in; what came of it out.
+// Nothing is told here: the caller tells the report in its own style.
+
+enum class Engine {
+    Translation,  // the source's bytes translated item by item, in the format's stream translation
+    Screen,       // the source drawn on the screen model first, the finished page then spelled
+};
+
+struct ConversionRequest {
+    ArtSource& source;  // open; its record is read here
+    Engine engine;
+    const OutputFormat& format;
+    const std::string& destination;  // "-": standard output
+    Console& console;                // written out before every wait
+    bool marks = false;              // the progress marks shown on the console
+    bool notes = false;              // the notes counted, for a file line
+    // Called once the art is known to be convertible, before the destination
+    // is opened.
+    void (*beforeWriting)(void* context) = nullptr;
+    void* context = nullptr;
+};
+
+enum class ConversionEnd {
+    Converted,
+    TooTall,   // the screen engine: the art went past the page, nothing was created
+    SameFile,  // the destination is the open source: nothing was changed
+    Stopped,   // see the failure; none when Ctrl-C came before the destination was opened
+};
+
+struct ConversionReport {
+    ConversionEnd end = ConversionEnd::Converted;
+    FileFailure failure;
+    ConversionNotes notes;
+    EncodedPage page;  // what the screen engine's spelling counted
+};
+
+ConversionReport ConvertArt(const ConversionRequest& request);
