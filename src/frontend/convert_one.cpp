@@ -41,7 +41,7 @@ OneFile Unconverted(const ConversionReport& report, const std::string& sourceNam
 }  // namespace
 
 OneFile ConvertOne(const std::string& sourceName, const std::string& destinationName, Engine engine,
-                   Reporter& reporter) {
+                   const OutputFormat& format, Reporter& reporter) {
     ArtSource source;
     source.waitContext = &reporter.console;
     source.beforeWait = FlushBeforeRead;
@@ -49,7 +49,7 @@ OneFile ConvertOne(const std::string& sourceName, const std::string& destination
         if (error == EINTR) return {OneFileEnd::Interrupted, {}, {}, {}};
         return Refused(sourceName, std::strerror(error));
     }
-    ConversionRequest request{source, engine, avatarFormat, destinationName, reporter.console, false, true};
+    ConversionRequest request{source, engine, format, destinationName, reporter.console, false, true};
     ConversionReport report = ConvertArt(request);
     if (source.file.fd >= 0) CloseArtSource(source);
     if (report.end != ConversionEnd::Converted || reporter.console.interrupted)

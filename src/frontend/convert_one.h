@@ -7,7 +7,8 @@
 
 // One conversion of the forms made for scripts: the named source ("-":
 // standard input, its SAUCE record kept when it is a regular file) into the
-// destination ("-": standard output), by the engine asked for, exactly as a
+// destination ("-": standard output) in the format, by the engine asked for
+// (the screen engine for a format the default one cannot write), exactly as a
 // run of the two-name form converts it. Nothing is printed: a file that is not
 // converted comes back with the name and reason of its error line.
 enum class OneFileEnd {
@@ -25,4 +26,4 @@ struct OneFile {
 };
 
 OneFile ConvertOne(const std::string& sourceName, const std::string& destinationName, Engine engine,
-                   Reporter& reporter);
+                   const OutputFormat& format, Reporter& reporter);

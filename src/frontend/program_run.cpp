@@ -5,6 +5,7 @@
 #include "cli/console_texts.h"
 #include "cli/version.h"
 #include "conversion/open_destination.h"
+#include "frontend/asked_formats.h"
 #include "frontend/batch_run.h"
 #include "frontend/classic_run.h"
 #include "frontend/filter_run.h"
@@ -34,7 +35,8 @@ bool NamesAStandardStream(const std::vector<std::string>& names) {
 // forms made for scripts.
 bool HasClassicForm(const CommandLine& line) {
     return line.error.empty() && !HasOption(line, helpOption) && !HasOption(line, versionOption) &&
-           !HasOption(line, targetOption) && !HasOption(line, quietOption) && !NamesAStandardStream(line.names);
+           !HasOption(line, targetOption) && !HasOption(line, quietOption) && !HasOption(line, toOption) &&
+           !NamesAStandardStream(line.names);
 }
 
 }  // namespace
@@ -53,6 +55,10 @@ RunEnd RunProgram(const std::vector<std::string>& arguments, Reporter& reporter)
     if (HasOption(line, versionOption)) {
         ShowVersion();
         return {};
+    }
+    if (std::string error = FormatsAskedFor(line).error; !error.empty()) {
+        ReportUsageError(reporter, error);
+        return {usageErrorStatus, {}};
     }
     if (HasOption(line, targetOption)) return {RunBatch(line, reporter), {}};
     if (reporter.style == MessageStyle::Unix) return {RunFilter(line, reporter), {}};
