@@ -111,7 +111,7 @@ TEST(ViewerOptions, RefusalsSayWhyWithStatus2) {
     };
     // clang-format off
     const std::vector<Refusal> refusals = {
-        {{"--png", "--ansi", "a.avt"}, "--png and --ansi make different files: give one of them"},
+        {{"--png", "--ansi", "a.avt"}, "--png, --ansi and --gif make different files: give one of them"},
         {{"--compare", "a.avt", "--png"}, "--compare --png takes SOURCE, CONVERTED and the picture's name (OUT.png or -o OUT.png)"},
         {{"--compare", "a.avt", "b.avt", "--ansi"}, "--ansi writes one page: no --compare or --info"},
         {{"--png", "--font-width", "7", "a.avt"}, "the font width must be 8 or 9"},
@@ -119,7 +119,7 @@ TEST(ViewerOptions, RefusalsSayWhyWithStatus2) {
         {{"--png", "--scale", "x", "a.avt"}, "invalid argument 'x' for '--scale'"},
         {{"--ansi", "a.avt", "b.avt"}, "--ansi writes one file"},
         {{"--png", "a.avt", "b.avt", "-o", "x.png"}, "-o names the picture of one file"},
-        {{"a.avt", "-o", "x.png"}, "-o names the file of --png or --ansi"},
+        {{"a.avt", "-o", "x.png"}, "-o names the file of --png, --gif or --ansi"},
         {{"--ansi", "a.avt", "-o", ""}, "-o names no file"},
     };
     // clang-format on

@@ -249,10 +249,13 @@ TEST(Viewer, InfoPrintsTheRecord) {
               "Title: A title that fills all 35 bytes ?[\n"
               "Artist: Artist\nGroup: Group\nDate: 2026-12-24\nFile type: character, ANSI\n"
               "Width: 160\nHeight: 50\niCE colours: yes\nLetter spacing: 8 pixels\nAspect ratio: square pixels\n"
-              "Font: IBM VGA\nComment: first comment\nComment: second\n");
+              "Font: IBM VGA\nComment: first comment\nComment: second\n"
+              "Animates: no\nArrives in: 0.0 s at 2400 bit/s, 0.0 s at 9600 bit/s, 0.0 s at 33600 bit/s, 2 bytes\n");
     RunResult both = View({"--info", "plain.ans", "missing.ans"}, folder.path);
     EXPECT_EQ(both.status, 1);
-    EXPECT_EQ(both.output, "plain.ans:\nno SAUCE record\n");
+    EXPECT_EQ(both.output,
+              "plain.ans:\nno SAUCE record\nAnimates: no\n"
+              "Arrives in: 0.0 s at 2400 bit/s, 0.0 s at 9600 bit/s, 0.0 s at 33600 bit/s, 2 bytes\n");
     EXPECT_EQ(both.console, "kelvoran-view: missing.ans: No such file or directory\n");
 }
 

@@ -13,7 +13,9 @@
 #include "platform/terminal_names.h"
 #include "screen/screen_compare.h"
 #include "viewer/ansi_file.h"
+#include "viewer/art_motion.h"
 #include "viewer/compare_report.h"
+#include "viewer/gif_file.h"
 #include "viewer/picture_files.h"
 #include "viewer/sauce_info.h"
 #include "viewer/standard_output.h"
@@ -86,12 +88,20 @@ int Info(const ViewRequest& request, Reporter& reporter, StandardOutput& out) {
     bool allRead = true;
     for (const std::string& name : request.names) {
         ViewedArt art;
-        if (!ReadArtFields(name, reporter, art)) {
+        ArtSource source;
+        if (!OpenViewedArt(name, reporter, source, art)) {
+            allRead = false;
+            continue;
+        }
+        ArtMotion motion = WatchArtMotion(source, ReadingFor(name, request.terminal));
+        CloseArtSource(source);
+        if (Failed(motion.failure)) {
+            ReportFileError(reporter, name, motion.failure.error);
             allRead = false;
             continue;
         }
         if (request.names.size() > 1) WriteOut(out, NameForTerminal(name) + ":\n");
-        WriteOut(out, art.hasRecord ? SauceInfo(art.fields) : "no SAUCE record\n");
+        WriteOut(out, (art.hasRecord ? SauceInfo(art.fields) : "no SAUCE record\n") + MotionInfo(motion));
     }
     return allRead ? 0 : 1;
 }
@@ -128,7 +138,7 @@ int Run(const ViewRequest& request, Reporter& reporter, StandardOutput& out) {
     if (request.help) return WriteOut(out, ViewerHelp()), 0;
     if (request.version) return WriteOut(out, std::string("kelvoran-view ") + programVersion + "\n"), 0;
     if (request.names.empty()) return UsageError(reporter, "missing file operand");
-    if (request.png && !PicturesBuilt()) {
+    if ((request.png || request.gif) && !PicturesBuilt()) {
         WriteText(reporter.console,
                   "kelvoran-view: this build makes no PNG pictures: it was built without libansilove\n");
         FlushConsole(reporter.console);
@@ -136,6 +146,7 @@ int Run(const ViewRequest& request, Reporter& reporter, StandardOutput& out) {
     }
     if (request.compare && request.png) return WriteComparePicture(request, reporter, out);
     if (request.png) return WritePictures(request, reporter);
+    if (request.gif) return WriteGifs(request, reporter);
     if (request.ansi) return Ansi(request, reporter, out);
     if (request.compare) return Compare(request, reporter, out);
     if (request.info) return Info(request, reporter, out);

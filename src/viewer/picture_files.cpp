@@ -8,18 +8,13 @@
 #include "pictures/picture_file.h"
 #include "platform/files.h"
 #include "screen/screen_compare.h"
+#include "viewer/picture_look.h"
 #include "viewer/problem_report.h"
 #include "viewer/viewed_art.h"
 
 namespace {
 
 constexpr int troubleStatus = 2;
-
-// iCE colours as the record says, unless an option forces them on or off.
-PictureOptions PictureOptionsFor(const ViewRequest& request, const ViewedArt& art) {
-    bool ice = request.ice == IceChoice::On || (request.ice == IceChoice::FromRecord && art.fields.iceColours);
-    return PictureOptions{ice, request.fontWidth, request.scale};
-}
 
 // A picture named like a file it was drawn from would replace the art.
 bool Saved(const Picture& picture, const std::string& name, const std::vector<std::string>& drawnFrom,
@@ -38,6 +33,11 @@ bool Saved(const Picture& picture, const std::string& name, const std::vector<st
 }  // namespace
 
 bool PicturesBuilt() { return true; }
+
+PictureOptions PictureOptionsFor(const ViewRequest& request, const ViewedArt& art) {
+    bool ice = request.ice == IceChoice::On || (request.ice == IceChoice::FromRecord && art.fields.iceColours);
+    return PictureOptions{ice, request.fontWidth, request.scale};
+}
 
 int WritePictures(const ViewRequest& request, Reporter& reporter) {
     bool allWritten = true;

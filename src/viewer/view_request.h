@@ -25,6 +25,8 @@ struct ViewRequest {
     IceChoice ice = IceChoice::FromRecord;
     bool png = false;        // pictures; with compare, one picture of both
     bool ansi = false;       // the page as ANSI text
+    bool gif = false;        // animated pictures of the art arriving
+    int lineSpeed = 9600;    // --baud, bits per second, for --gif
     std::string outputName;  // -o: the picture or ANSI file, for one file
     int fontWidth = 8;
     int scale = 1;

@@ -14,8 +14,9 @@ EscapeReading EscapesOf(TerminalKind terminal) {
     return EscapeReading::Understood;
 }
 
-// Opens the file and reads its record; false, reported, when it cannot.
-bool OpenArt(const std::string& name, Reporter& reporter, ArtSource& source, ViewedArt& art) {
+}  // namespace
+
+bool OpenViewedArt(const std::string& name, Reporter& reporter, ArtSource& source, ViewedArt& art) {
     if (int error = OpenArtSource(name, source)) {
         ReportFileError(reporter, name, error);
         return false;
@@ -32,8 +33,6 @@ bool OpenArt(const std::string& name, Reporter& reporter, ArtSource& source, Vie
     return true;
 }
 
-}  // namespace
-
 Reading ReadingFor(const std::string& name, TerminalKind terminal) {
     Reading reading;
     const OutputFormat* format = FormatOfFileName(name);
@@ -46,7 +45,7 @@ Reading ReadingFor(const std::string& name, TerminalKind terminal) {
 
 bool DrawViewedArt(const std::string& name, TerminalKind terminal, Reporter& reporter, ViewedArt& art) {
     ArtSource source;
-    if (!OpenArt(name, reporter, source, art)) return false;
+    if (!OpenViewedArt(name, reporter, source, art)) return false;
     art.screen.reading = ReadingFor(name, terminal);
     DrawnArt drawn = DrawArt(source, art.screen);
     CloseArtSource(source);
@@ -58,12 +57,5 @@ bool DrawViewedArt(const std::string& name, TerminalKind terminal, Reporter& rep
         ReportRefusal(reporter, Refusal::ArtTooTall, name);
         return false;
     }
-    return true;
-}
-
-bool ReadArtFields(const std::string& name, Reporter& reporter, ViewedArt& art) {
-    ArtSource source;
-    if (!OpenArt(name, reporter, source, art)) return false;
-    CloseArtSource(source);
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "art_source/art_source.h"
 #include "cli/reporter.h"
 #include "sauce/sauce_fields.h"
 #include "sauce/sauce_record.h"
@@ -25,5 +26,6 @@ Reading ReadingFor(const std::string& name, TerminalKind terminal);
 // has then named it.
 bool DrawViewedArt(const std::string& name, TerminalKind terminal, Reporter& reporter, ViewedArt& art);
 
-// Only the record, for --info.
-bool ReadArtFields(const std::string& name, Reporter& reporter, ViewedArt& art);
+// Opens the file and reads its record, for a reading of its own; false when
+// it cannot, and the reporter has named it.
+bool OpenViewedArt(const std::string& name, Reporter& reporter, ArtSource& source, ViewedArt& art);

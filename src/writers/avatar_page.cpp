@@ -32,8 +32,6 @@ struct Encoder {
     std::size_t marks = 0;
     EncodedPage counts;
     int attribute = unknownAttribute;  // the reader's attribute, once a code has set it
-    Cell run{};                        // the cells handed on last, written once the next step shows
-    int runLength = 0;
 };
 
 void Flush(Encoder& encoder) {
@@ -114,14 +112,12 @@ void WriteStretch(Encoder& encoder, const Cell& cell, int count, int next) {
     }
 }
 
-void WriteRun(Encoder& encoder, int next) {
-    int count = encoder.runLength;
+void WriteRun(Encoder& encoder, const Cell& cell, int count, int next) {
     while (count > 0) {
         int stretch = StretchLength(count);
         count -= stretch;
-        WriteStretch(encoder, encoder.run, stretch, count == 0 ? next : unknownAttribute);
+        WriteStretch(encoder, cell, stretch, count == 0 ? next : unknownAttribute);
     }
-    encoder.runLength = 0;
 }
 
 // A position code never names row or column 26, a Ctrl-Z: column 26 is
@@ -132,10 +128,7 @@ void WritePosition(Encoder& encoder, const Step& step) {
     PutCommand(encoder, avatarPosition);
     PutOperand(encoder, static_cast<std::uint8_t>(step.row + 1));
     PutOperand(encoder, static_cast<std::uint8_t>(column + 1));
-    if (!around) return;
-    encoder.run = step.cell;
-    encoder.runLength = 1;
-    WriteRun(encoder, unknownAttribute);
+    if (around) WriteRun(encoder, step.cell, 1, unknownAttribute);
 }
 
 void Spell(void* context, const Step& step) {
@@ -146,38 +139,19 @@ void Spell(void* context, const Step& step) {
             Put(encoder, avatarClear);
             encoder.attribute = unknownAttribute;  // an AVATAR/0 clear sets its own
             break;
-        case StepKind::Cells:
-            WriteRun(encoder, IsBlankLook(step.cell) ? unknownAttribute : step.cell.attribute);
-            encoder.run = step.cell;
-            encoder.runLength = step.count;
-            break;
+        case StepKind::Cells: WriteRun(encoder, step.cell, step.count, step.next); break;
         case StepKind::LineEnd:
-            WriteRun(encoder, unknownAttribute);
             for (char byte : encoder.form.lineEnd) Put(encoder, static_cast<std::uint8_t>(byte));
             break;
-        case StepKind::Return:
-            WriteRun(encoder, unknownAttribute);
-            Put(encoder, '\r');
-            break;
-        case StepKind::Attribute:
-            WriteRun(encoder, step.attribute);
-            PutAttribute(encoder, step.attribute);
-            break;
+        case StepKind::Return: Put(encoder, '\r'); break;
+        case StepKind::Attribute: PutAttribute(encoder, step.attribute); break;
         case StepKind::Fill:
-            WriteRun(encoder, unknownAttribute);
             PutAttribute(encoder, BlankAttribute(encoder, step.cell, unknownAttribute));
             PutCommand(encoder, avatarClearToEndOfLine);
             break;
-        case StepKind::Position:
-            WriteRun(encoder, unknownAttribute);
-            WritePosition(encoder, step);
-            break;
-        case StepKind::Up:
-            WriteRun(encoder, unknownAttribute);
-            PutCommand(encoder, avatarUp);
-            break;
+        case StepKind::Position: WritePosition(encoder, step); break;
+        case StepKind::Up: PutCommand(encoder, avatarUp); break;
         case StepKind::Right:
-            WriteRun(encoder, unknownAttribute);
             for (int i = 0; i < step.count; ++i) PutCommand(encoder, avatarRight);
             break;
     }
@@ -196,7 +170,6 @@ std::size_t UndrawableCells(const Page& page) {
 EncodedPage EncodePage(const Screen& screen, const PageForm& form, const ByteSink& sink, const MarkSink& marks) {
     Encoder encoder{form, sink, marks, {}, 0, 0, {}};
     WalkForReader(screen, form.look, StepSink{&encoder, Spell});
-    WriteRun(encoder, unknownAttribute);
     Flush(encoder);
     encoder.counts.undrawableCells = UndrawableCells(screen.page);
     return encoder.counts;

@@ -27,19 +27,24 @@ bool PreviousFull(const Walker& walker) { return walker.lastLength == screenColu
 
 void Emit(Walker& walker, const Step& step) { walker.sink.step(walker.sink.context, step); }
 
-void EndRun(Walker& walker) {
+// The run is handed on once what follows it is known: the next printed cell's
+// attribute, the attribute left in force, or nextUnknown.
+void EndRun(Walker& walker, int next) {
     if (walker.runLength == 0) return;
-    Emit(walker, Step{StepKind::Cells, walker.run, walker.runLength});
+    Step cells{StepKind::Cells, walker.run, walker.runLength};
+    cells.next = next;
+    Emit(walker, cells);
     walker.runLength = 0;
 }
 
 void EmitMove(Walker& walker, StepKind kind, int count = 0) {
-    EndRun(walker);
+    EndRun(walker, nextUnknown);
     Emit(walker, Step{kind, {}, count});
 }
 
 void AddCells(Walker& walker, Cell seen, int count) {
-    if (walker.runLength > 0 && seen != walker.run) EndRun(walker);
+    if (walker.runLength > 0 && seen != walker.run)
+        EndRun(walker, IsBlank(seen.character) ? nextUnknown : seen.attribute);
     walker.run = seen;
     walker.runLength += count;
 }
@@ -69,7 +74,7 @@ void WriteRow(Walker& walker, const ScreenRow& row, RowPlan plan) {
     if (PreviousFull(walker)) plan.length = std::max(plan.length, 1);
     WriteCells(walker, row, plan.from, plan.length);
     if (plan.fill && plan.length < screenColumns && walker.codes.fill) {
-        EndRun(walker);
+        EndRun(walker, nextUnknown);
         Emit(walker, Step{StepKind::Fill, plan.fillLook});
     } else if (plan.fill && plan.length < plan.fillTo) {
         AddCells(walker, plan.fillLook, plan.fillTo - plan.length);
@@ -80,12 +85,12 @@ void WriteRow(Walker& walker, const ScreenRow& row, RowPlan plan) {
 }
 
 void EmitAttribute(Walker& walker, std::uint8_t attribute) {
-    EndRun(walker);
+    EndRun(walker, attribute);
     Emit(walker, Step{StepKind::Attribute, {}, 0, 0, 0, attribute});
 }
 
 void EmitPosition(Walker& walker, const Page& page, int row, int column) {
-    EndRun(walker);
+    EndRun(walker, nextUnknown);
     Cell before = column > 0 ? walker.look(PageCell(page, row, column - 1)) : Cell{};
     Emit(walker, Step{StepKind::Position, before, 0, row, column});
 }

@@ -23,6 +23,8 @@ enum class StepKind {
     Right,      // the cursor `count` columns right
 };
 
+constexpr int nextUnknown = -1;
+
 struct Step {
     StepKind kind;
     Cell cell{};
@@ -30,6 +32,11 @@ struct Step {
     int row = 0;
     int column = 0;
     std::uint8_t attribute = 0;
+    // Cells: the attribute the reader needs right after them, the next
+    // printed cell's or the one left in force, or nextUnknown, so that a
+    // spelling writes them at once (a blank may take the attribute that
+    // follows and save a code).
+    int next = nextUnknown;
 };
 
 // The codes a format has beside cells, line ends and returns: without a

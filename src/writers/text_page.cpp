@@ -24,8 +24,6 @@ struct Writer {
     std::size_t used = 0;
     std::size_t total = 0;
     int attribute = unknownAttribute;  // the reader's attribute, once a code has set it
-    Cell run{};                        // the cells handed on last, written once the next step shows
-    int runLength = 0;
     int clearLook = unknownAttribute;  // what the reader's clear left, once the page cleared
     int lineEnds = 0;                  // line ends not yet written: a position may make them needless
     int column = 0;                    // the reader's column; screenColumns: a wrap is due
@@ -119,19 +117,16 @@ void PutGlyphs(Writer& writer, std::uint8_t glyph, int count) {
 }
 
 // Next is the attribute the reader needs after the run, when known.
-void WriteRun(Writer& writer, int next) {
-    if (writer.runLength == 0) return;
-    const Cell& cell = writer.run;
+void WriteRun(Writer& writer, const Cell& cell, int count, int next) {
     bool blank = IsBlankLook(cell);
     PutColour(writer, blank ? BlankAttribute(writer, cell, next) : cell.attribute);
-    if (blank && MovesOver(writer, cell, writer.runLength)) {
+    if (blank && MovesOver(writer, cell, count)) {
         std::string move = writer.scratch;
         Put(writer, move);
-        writer.column += writer.runLength;
+        writer.column += count;
     } else {
-        PutGlyphs(writer, cell.character, writer.runLength);
+        PutGlyphs(writer, cell.character, count);
     }
-    writer.runLength = 0;
 }
 
 void WriteLineEnds(Writer& writer) {
@@ -166,21 +161,12 @@ void Spell(void* context, const Step& step) {
     const TextCodes& codes = writer.codes;
     bool quiet = step.kind == StepKind::Position || step.kind == StepKind::LineEnd ||
                  (step.kind == StepKind::Fill && (step.cell.attribute & lookBits) == writer.clearLook);
-    // A line end writes out the run before it: none is held while line ends wait.
     if (!quiet) WriteLineEnds(writer);
     switch (step.kind) {
         case StepKind::Clear: WriteClear(writer, step.attribute); break;
-        case StepKind::Cells:
-            WriteRun(writer, IsBlankLook(step.cell) ? unknownAttribute : step.cell.attribute);
-            writer.run = step.cell;
-            writer.runLength = step.count;
-            break;
-        case StepKind::LineEnd:
-            WriteRun(writer, unknownAttribute);
-            ++writer.lineEnds;
-            break;
+        case StepKind::Cells: WriteRun(writer, step.cell, step.count, step.next); break;
+        case StepKind::LineEnd: ++writer.lineEnds; break;
         case StepKind::Return:
-            WriteRun(writer, unknownAttribute);
             Put(writer, "\r");
             writer.column = 0;
             break;
@@ -188,12 +174,10 @@ void Spell(void* context, const Step& step) {
             // Left in force as the format shows it on a glyph; one it cannot
             // set stays as it is.
             std::uint8_t shown = writer.form.look(Cell{'A', step.attribute}).attribute;
-            WriteRun(writer, shown);
             if (codes.settable(shown)) PutColour(writer, shown);
             break;
         }
         case StepKind::Position:
-            WriteRun(writer, unknownAttribute);
             writer.lineEnds = 0;
             writer.scratch.clear();
             codes.position(writer.scratch, step.row, step.column);
@@ -202,17 +186,12 @@ void Spell(void* context, const Step& step) {
             break;
         case StepKind::Fill:
             // Where the rest of the row looks like the clear, it shows already.
-            WriteRun(writer, unknownAttribute);
             if ((step.cell.attribute & lookBits) == writer.clearLook) break;
             PutColour(writer, step.cell.attribute);
             Put(writer, codes.eraseLine);
             break;
-        case StepKind::Up:
-            WriteRun(writer, unknownAttribute);
-            Put(writer, codes.up);
-            break;
+        case StepKind::Up: Put(writer, codes.up); break;
         case StepKind::Right:
-            WriteRun(writer, unknownAttribute);
             writer.scratch.clear();
             codes.right(writer.scratch, step.count);
             Put(writer, std::string(writer.scratch));
@@ -234,7 +213,6 @@ std::size_t ChangedCells(const Page& page, CellLook look) {
 EncodedPage WriteTextPage(const Screen& screen, const PageForm& form, const TextCodes& codes, const ByteSink& sink) {
     Writer writer{sink, form, codes, {}};
     WalkForReader(screen, form.look, StepSink{&writer, Spell}, codes.walk);
-    WriteRun(writer, unknownAttribute);
     WriteLineEnds(writer);
     Flush(writer);
     return {writer.total, 0, ChangedCells(screen.page, form.look)};
