@@ -108,7 +108,7 @@ TEST(TextFormats, PaintAColouredClearWithTheirOwnCodes) {
               "4\x01>\r\n\x01>" +
                   rows + "\x01N");
     EXPECT_EQ(Written(screen, pcBoardFormat),
-              "@X07@CLS@X@X17" + std::string(screenColumns * screenRows - 2, ' ') + "@X07");
+              "@X07@CLS@X@X17" + std::string(defaultColumns * screenRows - 2, ' ') + "@X07");
 }
 
 // Random pages drawn back by the ANSI screen model: the same cells as the
@@ -126,7 +126,7 @@ TEST(TextFormats, AnsiSpellingsDrawTheirPageBack) {
         for (const OutputFormat* format : {&ansiFormat, &ansiPageFormat}) {
             Screen back = Drawn(Written(screen, *format));
             for (int row = 0; row < std::max(screen.page.height, back.page.height); ++row)
-                for (int column = 0; column < screenColumns; ++column)
+                for (int column = 0; column < defaultColumns; ++column)
                     ASSERT_EQ(SeenInAnsi(CellAt(screen, row, column)), Seen(CellAt(back, row, column)))
                         << "row " << row << " column " << column << " of " << testing::PrintToString(source);
             EXPECT_EQ(PenAttribute(back.terminal.pen), PenAttribute(screen.terminal.pen));

@@ -24,7 +24,8 @@ struct GifAnimation {
     ByteSink sink;
     PictureOptions options;
     int rows = 0;                   // of the picture; the page's rows past it are not shown
-    std::vector<Cell> shown;        // what the frames so far show, rows x screenColumns
+    int columns = defaultColumns;   // of the picture, the page's width
+    std::vector<Cell> shown;        // what the frames so far show, rows x columns
     std::array<int, 16> colours{};  // the colour table, in attribute order, as 0xRRGGBB
     void* pending = nullptr;        // the frame held back, a gdImagePtr
     int pendingLeft = 0;            // in pixels
@@ -34,9 +35,9 @@ struct GifAnimation {
     std::string error;     // the first failure; nothing more is drawn after it
 };
 
-// Starts the animation of a picture `rows` rows tall with a frame of the
-// empty black screen at time 0.
-GifAnimation BeginGif(ByteSink sink, int rows, const PictureOptions& options);
+// Starts the animation of a picture `rows` rows tall and `columns` wide with
+// a frame of the empty black screen at time 0.
+GifAnimation BeginGif(ByteSink sink, int rows, int columns, const PictureOptions& options);
 // The page as shown from `centiseconds` on (not before the previous call).
 void ShowPage(GifAnimation& animation, const Page& page, int centiseconds, BlinkPhase phase);
 // The last frame lasts until `centiseconds`; the animation then starts over.

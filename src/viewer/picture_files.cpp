@@ -43,7 +43,7 @@ int WritePictures(const ViewRequest& request, Reporter& reporter) {
     bool allWritten = true;
     for (const std::string& name : request.names) {
         ViewedArt art;
-        if (!DrawViewedArt(name, request.terminal, reporter, art)) {
+        if (!DrawViewedArt(name, request, reporter, art)) {
             allWritten = false;
             continue;
         }
@@ -58,14 +58,14 @@ int WritePictures(const ViewRequest& request, Reporter& reporter) {
 int WriteComparePicture(const ViewRequest& request, Reporter& reporter, StandardOutput& out) {
     ViewedArt source;
     ViewedArt converted;
-    if (!DrawViewedArt(request.names[0], request.terminal, reporter, source) ||
-        !DrawViewedArt(request.names[1], request.terminal, reporter, converted))
+    if (!DrawViewedArt(request.names[0], request, reporter, source) ||
+        !DrawViewedArt(request.names[1], request, reporter, converted))
         return troubleStatus;
     ScreenComparison comparison = CompareScreens(source.screen, converted.screen, 0);
     std::vector<CellPosition> differing;
     for (int row = 0; row < comparison.rows; ++row)
-        for (int column = 0; column < screenColumns; ++column)
-            if (comparison.differs[static_cast<std::size_t>(row * screenColumns + column)])
+        for (int column = 0; column < comparison.columns; ++column)
+            if (comparison.differs[static_cast<std::size_t>(row * comparison.columns + column)])
                 differing.push_back({row, column});
     Picture picture = ComparePicture(source.screen.page, converted.screen.page, std::max(comparison.rows, 1), differing,
                                      PictureOptionsFor(request, source));

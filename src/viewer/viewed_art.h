@@ -19,12 +19,15 @@ struct ViewedArt {
     SauceRecord record;  // as read, to be kept behind a copy in another format
 };
 
-// The reading of a file of that name on that terminal.
-Reading ReadingFor(const std::string& name, TerminalKind terminal);
+// The reading of a file of that name as the request asks.
+Reading ReadingFor(const std::string& name, const ViewRequest& request);
 
-// False when the file cannot be read or goes past the page; the reporter
-// has then named it.
-bool DrawViewedArt(const std::string& name, TerminalKind terminal, Reporter& reporter, ViewedArt& art);
+// The page's width: the request's, else the record's for ANSI art, else 80.
+int PageColumnsFor(const std::string& name, const ViewRequest& request, const ViewedArt& art);
+
+// False when the file cannot be read, is wider than a page or goes past the
+// page; the reporter has then named it.
+bool DrawViewedArt(const std::string& name, const ViewRequest& request, Reporter& reporter, ViewedArt& art);
 
 // Opens the file and reads its record, for a reading of its own; false when
 // it cannot, and the reporter has named it.

@@ -20,13 +20,14 @@ struct Writer {
     const ByteSink& sink;
     const PageForm& form;
     const TextCodes& codes;
+    int columns;  // the page's width
     std::array<std::uint8_t, pieceSize> buffer;
     std::size_t used = 0;
     std::size_t total = 0;
     int attribute = unknownAttribute;  // the reader's attribute, once a code has set it
     int clearLook = unknownAttribute;  // what the reader's clear left, once the page cleared
     int lineEnds = 0;                  // line ends not yet written: a position may make them needless
-    int column = 0;                    // the reader's column; screenColumns: a wrap is due
+    int column = 0;                    // the reader's column; columns: a wrap is due
     bool barWritten = false;           // the last byte was a text `|`
     std::string scratch{};
 };
@@ -50,7 +51,7 @@ bool StartsCode(char byte) { return (byte >= '0' && byte <= '9') || (byte >= 'A'
 
 void Put(Writer& writer, std::string_view bytes, bool text = false) {
     if (bytes.empty()) return;
-    if (writer.barWritten && StartsCode(bytes.front()) && writer.column != screenColumns - 1) {
+    if (writer.barWritten && StartsCode(bytes.front()) && writer.column != writer.columns - 1) {
         PutByte(writer, ' ');
         PutByte(writer, '\b');
     }
@@ -100,7 +101,7 @@ std::uint8_t BlankAttribute(const Writer& writer, const Cell& blank, int next) {
 bool MovesOver(Writer& writer, const Cell& cell, int count) {
     int untouched = writer.clearLook == unknownAttribute ? 0 : writer.clearLook;
     if (!writer.codes.moveOverUntouched || (cell.attribute & lookBits) != untouched) return false;
-    if (writer.column >= screenColumns || writer.column + count >= screenColumns) return false;
+    if (writer.column >= writer.columns || writer.column + count >= writer.columns) return false;
     writer.scratch.clear();
     writer.codes.right(writer.scratch, count);
     return static_cast<int>(writer.scratch.size()) < count;
@@ -110,7 +111,7 @@ void PutGlyphs(Writer& writer, std::uint8_t glyph, int count) {
     std::string text;
     writer.codes.glyph(text, glyph);
     for (int i = 0; i < count; ++i) {
-        if (writer.column == screenColumns) writer.column = 0;
+        if (writer.column == writer.columns) writer.column = 0;
         Put(writer, text, true);
         ++writer.column;
     }
@@ -211,7 +212,7 @@ std::size_t ChangedCells(const Page& page, CellLook look) {
 }  // namespace
 
 EncodedPage WriteTextPage(const Screen& screen, const PageForm& form, const TextCodes& codes, const ByteSink& sink) {
-    Writer writer{sink, form, codes, {}};
+    Writer writer{sink, form, codes, screen.page.columns, {}};
     WalkForReader(screen, form.look, StepSink{&writer, Spell}, codes.walk);
     WriteLineEnds(writer);
     Flush(writer);
