@@ -42,13 +42,17 @@ EXCEPTIONS = {
     "pcb": {},
 }
 
-# Quirks of the ansilove command's two loaders, applied to both pictures before they are compared:
-# each names what the loader does that the other does not, and which colours it makes alike.
+# Quirks of the ansilove command's two loaders: what one does that the other does not, and the
+# options that draw the source so that the two agree where the files mean the same.
 ANSILOVE_QUIRKS = [
-    # The PCBoard loader draws a background of 8-F as a bright background; the ANSI loader draws
-    # blink (bit 7 without iCE colours) as the plain background. Bright and plain backgrounds are
-    # told apart nowhere else, so the backgrounds of both pictures are compared without it.
+    # The PCBoard loader draws a background of 8-F (attribute bit 7) as a bright background, where
+    # the ANSI loader without iCE colours draws the plain background: the source is drawn with
+    # iCE colours.
+    ("bit 7 is a bright background in the PCBoard loader", ["-i"]),
 ]
+# Not in the table, as no option evens it out: the PCBoard loader drops every `@` that starts no
+# code, and the `pcb` writer writes none (an `@` cell becomes a blank); a source showing an `@`
+# differs there (none of the shared corpus does).
 
 
 def Skip(why):
@@ -158,9 +162,10 @@ def DecodePng(data):
     return width, height, rows
 
 
-def AnsilovePicture(path, kind, work):
+def AnsilovePicture(path, kind, work, options=()):
     picture = os.path.join(work, os.path.basename(path) + ".png")
-    run = subprocess.run(["ansilove", "-q", "-t", kind, "-o", picture, path], capture_output=True, timeout=60)
+    run = subprocess.run(["ansilove", "-q", "-t", kind] + list(options) + ["-o", picture, path], capture_output=True,
+                         timeout=60)
     if run.returncode != 0 or not os.path.exists(picture):
         raise RuntimeError("ansilove -t %s failed: %s" % (kind, (run.stdout + run.stderr).decode(errors="replace")))
     with open(picture, "rb") as f:
@@ -213,7 +218,9 @@ def Judges(fmt, tools, pipecodes):
 
 
 def JudgePcb(source_path, output_path, work):
-    rows = DifferingPixelRows(AnsilovePicture(source_path, "ans", work), AnsilovePicture(output_path, "pcb", work))
+    options = [option for _, quirk in ANSILOVE_QUIRKS for option in quirk]
+    rows = DifferingPixelRows(AnsilovePicture(source_path, "ans", work, options),
+                              AnsilovePicture(output_path, "pcb", work))
     return "pixels differ in rows %s" % ", ".join(str(r + 1) for r in rows[:5]) if rows else None
 
 
