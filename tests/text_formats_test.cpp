@@ -70,8 +70,10 @@ const SpellingCase spellingCases[] = {
     {"pipe: a text | before a colour code is kept text as well", &pipeFormat, "|\x1b[31mr", "|07|16| \b|04r"},
     {"pipe: blink has no code without iCE colours: the glyph is written steady", &pipeFormat, "\x1b[5;31mX", "|04|16X",
      1},
-    {"pipe with iCE colours: bright backgrounds are |24-|31", &pipeFormat, "\x1b[5;31;44mX\x1b[0;42mY",
-     "|04|25X|07|18Y", 0, true},
+    {"pipe with iCE colours: bright backgrounds are |24-|31, turned off by a reset", &pipeFormat,
+     "\x1b[5;31;44mX\x1b[0;42mY", "|04|25X\x1b[0m|07|18Y", 0, true},
+    {"pipe with iCE colours: no reset while the bright background stays", &pipeFormat, "\x1b[5;31;44mX\x1b[32mY",
+     "|04|25X|02Y", 0, true},
     {"ctrla: a reset, bright, the letter and the digit; the glyph 01 is Ctrl-A A", &ctrlAFormat, "\x1b[1;33;41mA\x01",
      "\x01N\x01H\x01Y\x01"
      "1A\x01"

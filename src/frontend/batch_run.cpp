@@ -73,10 +73,12 @@ int RunBatch(const CommandLine& line, Reporter& reporter) {
     std::size_t converted = 0, files = sources.size() * formats.size();
     std::uint64_t sourceBytes = 0, destinationBytes = 0;
     for (std::size_t i = 0; i < sources.size(); ++i) {
+        OneSource source{sources[i]};
         for (std::size_t f = 0; f < formats.size(); ++f) {
             const std::string& destination = destinations[f][i];
             if (!quiet) ShowProgress(console, i * formats.size() + f, files, sourceBytes);
-            OneFile one = ConvertOne(sources[i], destination, engine, *formats[f], reporter);
+            OneFile one = ConvertOneOf(source, destination, engine, *formats[f], reporter);
+            if (one.end != OneFileEnd::Converted && one.end != OneFileEnd::Refused) EndOneSource(source);
             if (!quiet) ClearProgress(console);
             EndIfCut(reporter, one);
             if (one.end == OneFileEnd::Refused) {
@@ -88,6 +90,7 @@ int RunBatch(const CommandLine& line, Reporter& reporter) {
             destinationBytes += one.notes.destinationBytes;
             if (!quiet) ShowFileLine(console, sources[i], destination, one.notes);
         }
+        EndOneSource(source);
     }
     if (!quiet) ShowSummary(console, converted, files, sourceBytes, destinationBytes);
     return converted == files ? 0 : userErrorStatus;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "art_source/art_source.h"
 #include "cli/reporter.h"
 #include "conversion/convert_art.h"
 
@@ -27,3 +29,20 @@ struct OneFile {
 
 OneFile ConvertOne(const std::string& sourceName, const std::string& destinationName, Engine engine,
                    const OutputFormat& format, Reporter& reporter);
+
+// One source converted into several formats: the source is opened and drawn
+// once for every format written from the page; a format with a translation
+// of its own, under the default engine, reads the source again. A source
+// that cannot be read or drawn is refused for each of them.
+struct OneSource {
+    const std::string& name;
+    ArtSource source{};
+    DrawnSource drawn{};
+    bool opened = false;
+    std::optional<OneFile> refused{};  // the source's own refusal, told for every format
+};
+
+OneFile ConvertOneOf(OneSource& one, const std::string& destinationName, Engine engine, const OutputFormat& format,
+                     Reporter& reporter);
+// Closes the source, once its formats are written.
+void EndOneSource(OneSource& one);

@@ -66,9 +66,11 @@ int RunFilter(const CommandLine& line, Reporter& reporter) {
         destinations.push_back(destinationName);
     }
     int status = 0;
+    OneSource shared{sourceName};
     for (std::size_t f = 0; f < formats.size(); ++f) {
         const std::string& destinationName = destinations[f];
-        OneFile one = ConvertOne(sourceName, destinationName, EngineAskedFor(line), *formats[f], reporter);
+        OneFile one = ConvertOneOf(shared, destinationName, EngineAskedFor(line), *formats[f], reporter);
+        if (one.end != OneFileEnd::Converted && one.end != OneFileEnd::Refused) EndOneSource(shared);
         EndIfCut(reporter, one);
         if (one.end == OneFileEnd::Refused) {
             ReportProblem(reporter, one.name, one.reason);
@@ -78,5 +80,6 @@ int RunFilter(const CommandLine& line, Reporter& reporter) {
         if (!HasOption(line, quietOption) && !Stream(destinationName))
             ShowFileLine(reporter.console, sourceName, destinationName, one.notes);
     }
+    EndOneSource(shared);
     return status;
 }

@@ -1,5 +1,6 @@
 #include "writers/ansi_page.h"
 
+#include <array>
 #include <string>
 
 #include "base/attribute.h"
@@ -9,66 +10,64 @@
 
 namespace {
 
-void AddParameter(std::string& parameters, char first, char second = '\0') {
-    if (!parameters.empty()) parameters += ';';
-    parameters += first;
-    if (second != '\0') parameters += second;
+// Parameters after the first take a `;` before them.
+void AddParameter(Code& out, bool& first, char digit, char second = '\0') {
+    if (!first) out += ';';
+    first = false;
+    out += digit;
+    if (second != '\0') out += second;
 }
 
 // The shortest colour sequence from the reader's attribute to the next: only
 // what changes, and a reset first when bold or blink must go off (or nothing
 // is known of the reader), after which the foreground is grey and the
 // background black.
-void ColourSequence(std::string& out, int from, std::uint8_t to) {
+void ColourSequence(Code& out, int from, std::uint8_t to) {
     int known = from;
-    std::string parameters;
+    bool first = true;
+    out += "\x1b[";
     if (known == unknownAttribute || (known & ~to & (brightBit | blinkBit)) != 0) {
-        parameters = "0";
+        AddParameter(out, first, '0');
         known = defaultAttribute;
     }
-    if ((to & brightBit) != 0 && (known & brightBit) == 0) AddParameter(parameters, '1');
-    if ((to & blinkBit) != 0 && (known & blinkBit) == 0) AddParameter(parameters, '5');
+    if ((to & brightBit) != 0 && (known & brightBit) == 0) AddParameter(out, first, '1');
+    if ((to & blinkBit) != 0 && (known & blinkBit) == 0) AddParameter(out, first, '5');
     if ((to & foregroundBits) != (known & foregroundBits))
-        AddParameter(parameters, '3', AnsiDigitOfPc(to & foregroundBits));
+        AddParameter(out, first, '3', AnsiDigitOfPc(to & foregroundBits));
     if ((to & backgroundBits) != (known & backgroundBits))
-        AddParameter(parameters, '4', AnsiDigitOfPc((to & backgroundBits) >> 4));
-    out += "\x1b[" + parameters + "m";
+        AddParameter(out, first, '4', AnsiDigitOfPc((to & backgroundBits) >> 4));
+    out += 'm';
 }
 
 // For the compact spelling: the shorter of the sequence after a reset and
 // the one from the reader's attribute, where nothing must go off.
-void ShortestColour(std::string& out, int from, std::uint8_t to) {
-    std::string reset;
+void ShortestColour(Code& out, int from, std::uint8_t to) {
+    Code reset;
     ColourSequence(reset, unknownAttribute, to);
     if (from != unknownAttribute && (from & ~to & (brightBit | blinkBit)) == 0) {
-        std::string changes;
+        Code changes;
         ColourSequence(changes, from, to);
-        if (changes.size() <= reset.size()) reset = changes;
+        if (changes.size <= reset.size) reset = changes;
     }
-    out += reset;
+    out += reset.View();
 }
 
-void RawGlyph(std::string& out, std::uint8_t glyph) { out += static_cast<char>(glyph); }
-
-struct Utf8Glyphs {
-    std::string text[256];
-    Utf8Glyphs() {
-        for (int glyph = 0; glyph < 256; ++glyph) text[glyph] = GlyphUtf8(static_cast<std::uint8_t>(glyph));
-    }
-};
-
-void Utf8Glyph(std::string& out, std::uint8_t glyph) {
-    static const Utf8Glyphs glyphs;
-    out += glyphs.text[glyph];
+std::string_view Utf8Glyph(std::uint8_t glyph) {
+    static const std::array<std::string, 256> glyphs = [] {
+        std::array<std::string, 256> all;
+        for (std::size_t each = 0; each < all.size(); ++each) all[each] = GlyphUtf8(static_cast<std::uint8_t>(each));
+        return all;
+    }();
+    return glyphs[glyph];
 }
 
 bool AnySettable(std::uint8_t) { return true; }
 
-void Position(std::string& out, int row, int column) {
+void Position(Code& out, int row, int column) {
     out += "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";  // CUP
 }
 
-void Right(std::string& out, int count) {
+void Right(Code& out, int count) {
     out += count == 1 ? std::string("\x1b[C") : "\x1b[" + std::to_string(count) + "C";  // CUF
 }
 
@@ -79,7 +78,7 @@ constexpr std::string_view clearAndHome = "\x1b[2J\x1b[H";
 const TextCodes paintedAnsiCodes{
     .walk = {},
     .colour = ColourSequence,
-    .glyph = RawGlyph,
+    .glyph = GlyphByte,
     .settable = AnySettable,
     .clear = clearAndHome,
     .clearInForce = true,
@@ -96,7 +95,7 @@ const TextCodes paintedAnsiCodes{
 const TextCodes ansiCodes{
     .walk = {},
     .colour = ShortestColour,
-    .glyph = RawGlyph,
+    .glyph = GlyphByte,
     .settable = AnySettable,
     .clear = clearAndHome,
     .clearInForce = true,

@@ -1,6 +1,8 @@
 #include "writers/ctrla_page.h"
 
-#include <string>
+#include <algorithm>
+#include <array>
+#include <string_view>
 
 #include "base/attribute.h"
 #include "base/control_bytes.h"
@@ -11,7 +13,7 @@ namespace {
 
 constexpr char ctrlA = 0x01;
 
-void Code(std::string& out, char operand) {
+void CtrlA(Code& out, char operand) {
     out += ctrlA;
     out += operand;
 }
@@ -22,39 +24,39 @@ constexpr char foregroundLetters[] = "KRGYBMCW";
 // Ctrl-A N is light grey on black with bright and blink off; H turns bright
 // on, I blink, a letter sets the foreground colour keeping bright, a digit
 // the background.
-void ColourFrom(std::string& out, int known, std::uint8_t to) {
-    if ((to & brightBit) != 0 && (known & brightBit) == 0) Code(out, 'H');
-    if ((to & blinkBit) != 0 && (known & blinkBit) == 0) Code(out, 'I');
+void ColourFrom(Code& out, int known, std::uint8_t to) {
+    if ((to & brightBit) != 0 && (known & brightBit) == 0) CtrlA(out, 'H');
+    if ((to & blinkBit) != 0 && (known & blinkBit) == 0) CtrlA(out, 'I');
     if ((to & foregroundBits) != (known & foregroundBits))
-        Code(out, foregroundLetters[AnsiDigitOfPc(to & foregroundBits) - '0']);
-    if ((to & backgroundBits) != (known & backgroundBits)) Code(out, AnsiDigitOfPc((to & backgroundBits) >> 4));
+        CtrlA(out, foregroundLetters[AnsiDigitOfPc(to & foregroundBits) - '0']);
+    if ((to & backgroundBits) != (known & backgroundBits)) CtrlA(out, AnsiDigitOfPc((to & backgroundBits) >> 4));
 }
 
 // The shorter of the codes after N and those from the reader's attribute,
 // where nothing must go off.
-void Colour(std::string& out, int from, std::uint8_t to) {
-    std::string reset;
-    Code(reset, 'N');
+void Colour(Code& out, int from, std::uint8_t to) {
+    Code reset;
+    CtrlA(reset, 'N');
     ColourFrom(reset, defaultAttribute, to);
-    std::string changes;
+    Code changes;
     bool offNeeded = from == unknownAttribute || (from & ~to & (brightBit | blinkBit)) != 0;
     if (!offNeeded) ColourFrom(changes, from, to);
-    out += offNeeded || reset.size() < changes.size() ? reset : changes;
+    out += (offNeeded || reset.size < changes.size ? reset : changes).View();
 }
 
 // The glyph 01 is Ctrl-A A.
-void Glyph(std::string& out, std::uint8_t glyph) {
-    if (glyph == ctrlA)
-        Code(out, 'A');
-    else
-        out += static_cast<char>(glyph);
+std::string_view Glyph(std::uint8_t glyph) {
+    return glyph == ctrlA ? std::string_view(
+                                "\x01"
+                                "A")
+                          : GlyphByte(glyph);
 }
 
 bool AnySettable(std::uint8_t) { return true; }
 
 // An operand of 80h and more moves right by the operand less 7Fh.
-void Right(std::string& out, int count) {
-    for (; count > 0; count -= 128) Code(out, static_cast<char>(0x7F + std::min(count, 128)));
+void Right(Code& out, int count) {
+    for (; count > 0; count -= 128) CtrlA(out, static_cast<char>(0x7F + std::min(count, 128)));
 }
 
 // L clears and homes, > erases to the end of the row; there is no position

@@ -1,6 +1,7 @@
 #include "writers/pcboard_page.h"
 
-#include <string>
+#include <array>
+#include <string_view>
 
 #include "base/attribute.h"
 #include "screen/cell_looks.h"
@@ -12,20 +13,18 @@ bool Settable(std::uint8_t attribute) { return attribute != 0x00 && attribute !=
 
 // @X, then the attribute byte in upper-case hex: background and blink bit,
 // then foreground.
-void Colour(std::string& out, int, std::uint8_t to) {
+void Colour(Code& out, int, std::uint8_t to) {
     constexpr char hex[] = "0123456789ABCDEF";
     out += "@X";
     out += hex[to >> 4];
     out += hex[to & 0x0F];
 }
 
-void RawGlyph(std::string& out, std::uint8_t glyph) { out += static_cast<char>(glyph); }
-
 // No reader of these files takes a position, an erase or a move alike.
 const TextCodes pcBoardCodes{
     .walk = {false, false, false},
     .colour = Colour,
-    .glyph = RawGlyph,
+    .glyph = GlyphByte,
     .settable = Settable,
     .clear = "@CLS@",
     .clearInForce = false,

@@ -1,6 +1,7 @@
 #include "writers/pipe_page.h"
 
-#include <string>
+#include <array>
+#include <string_view>
 
 #include "base/attribute.h"
 #include "screen/cell_looks.h"
@@ -17,7 +18,7 @@ Cell SeenInPipe(Cell cell) {
     return seen;
 }
 
-void Code(std::string& out, int number) {
+void PipeCode(Code& out, int number) {
     out += '|';
     out += static_cast<char>('0' + number / 10);
     out += static_cast<char>('0' + number % 10);
@@ -26,15 +27,20 @@ void Code(std::string& out, int number) {
 // |00-|15 set the foreground with its bright bit, |16-|23 the background,
 // |24-|31 the background with the blink bit (a bright background to readers
 // of iCE colours). Only what changes is written.
-void Colour(std::string& out, int from, std::uint8_t to) {
+void Colour(Code& out, int from, std::uint8_t to) {
+    // |16-|23 leave the blink bit on in one package's reader: with iCE
+    // colours a bright background is turned off by an ANSI reset, which every
+    // package sends on as it stands, and the whole attribute then follows.
+    if (from != unknownAttribute && (from & ~to & blinkBit) != 0) {
+        out += "\x1b[0m";
+        from = unknownAttribute;
+    }
     int foreground = to & (brightBit | foregroundBits);
     int background = (to & (blinkBit | backgroundBits)) >> 4;
-    if (from == unknownAttribute || (from & (brightBit | foregroundBits)) != foreground) Code(out, foreground);
+    if (from == unknownAttribute || (from & (brightBit | foregroundBits)) != foreground) PipeCode(out, foreground);
     if (from == unknownAttribute || ((from & (blinkBit | backgroundBits)) >> 4) != background)
-        Code(out, 16 + (background & 7) + ((background & 8) != 0 ? 8 : 0));
+        PipeCode(out, 16 + (background & 7) + ((background & 8) != 0 ? 8 : 0));
 }
-
-void RawGlyph(std::string& out, std::uint8_t glyph) { out += static_cast<char>(glyph); }
 
 bool AnySettable(std::uint8_t) { return true; }
 
@@ -43,7 +49,7 @@ bool AnySettable(std::uint8_t) { return true; }
 const TextCodes pipeCodes{
     .walk = {false, false, false},
     .colour = Colour,
-    .glyph = RawGlyph,
+    .glyph = GlyphByte,
     .settable = AnySettable,
     .clear = "",
     .clearInForce = false,
@@ -58,7 +64,7 @@ const TextCodes pipeCodes{
 const TextCodes pipeIceCodes{
     .walk = {false, false, false},
     .colour = Colour,
-    .glyph = RawGlyph,
+    .glyph = GlyphByte,
     .settable = AnySettable,
     .clear = "",
     .clearInForce = false,

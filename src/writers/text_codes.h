@@ -1,7 +1,7 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "writers/page_walk.h"
@@ -14,13 +14,27 @@
 
 constexpr int unknownAttribute = -1;  // nothing is known of the reader's attribute
 
+// The bytes of one code: a few, spelled without taking memory.
+struct Code {
+    std::array<char, 32> bytes{};
+    std::size_t size = 0;
+    void operator+=(char byte) { bytes[size++] = byte; }
+    void operator+=(std::string_view text) {
+        for (char byte : text) bytes[size++] = byte;
+    }
+    std::string_view View() const { return {bytes.data(), size}; }
+};
+
+// A glyph as its own byte.
+std::string_view GlyphByte(std::uint8_t glyph);
+
 struct TextCodes {
     WalkCodes walk;  // which steps the format can spell
     // Appends the shortest code that takes the reader from attribute `from`
     // (or unknownAttribute) to `to`.
-    void (*colour)(std::string& out, int from, std::uint8_t to);
-    // Appends a glyph as text.
-    void (*glyph)(std::string& out, std::uint8_t glyph);
+    void (*colour)(Code& out, int from, std::uint8_t to);
+    // A glyph as text.
+    std::string_view (*glyph)(std::uint8_t glyph);
     // An attribute the format cannot set (0 to 0xFF: none), besides those
     // the look already keeps off the page.
     bool (*settable)(std::uint8_t attribute);
@@ -29,10 +43,10 @@ struct TextCodes {
     // terminal's does; otherwise the reader's colour is unknown and the page
     // is cleared in a black background.
     bool clearInForce;
-    std::string_view eraseLine;                               // the rest of the row in the attribute in force
-    void (*position)(std::string& out, int row, int column);  // from 0; null: none
+    std::string_view eraseLine;                        // the rest of the row in the attribute in force
+    void (*position)(Code& out, int row, int column);  // from 0; null: none
     std::string_view up;
-    void (*right)(std::string& out, int count);  // null: none
+    void (*right)(Code& out, int count);  // null: none
     // Cursor moves instead of blanks over cells the page never wrote, where
     // they are shorter.
     bool moveOverUntouched;

@@ -29,7 +29,6 @@ struct Writer {
     int lineEnds = 0;                  // line ends not yet written: a position may make them needless
     int column = 0;                    // the reader's column; columns: a wrap is due
     bool barWritten = false;           // the last byte was a text `|`
-    std::string scratch{};
 };
 
 void Flush(Writer& writer) {
@@ -61,17 +60,17 @@ void Put(Writer& writer, std::string_view bytes, bool text = false) {
 
 void PutColour(Writer& writer, std::uint8_t attribute) {
     if (writer.attribute == attribute) return;
-    writer.scratch.clear();
-    writer.codes.colour(writer.scratch, writer.attribute, attribute);
-    Put(writer, writer.scratch);
+    Code code;
+    writer.codes.colour(code, writer.attribute, attribute);
+    Put(writer, code.View());
     writer.attribute = attribute;
 }
 
 int SequenceCost(const Writer& writer, int from, std::uint8_t to) {
     if (from == to) return 0;
-    std::string code;
+    Code code;
     writer.codes.colour(code, from, to);
-    return static_cast<int>(code.size());
+    return static_cast<int>(code.size);
 }
 
 // A blank shows only its background and blink bit: of the attributes that
@@ -98,18 +97,16 @@ std::uint8_t BlankAttribute(const Writer& writer, const Cell& blank, int next) {
 // there, when it ends on the same row and costs less than the blanks. Some
 // readers paint the cells a move passes in the attribute in force, so it is
 // one that shows them alike.
-bool MovesOver(Writer& writer, const Cell& cell, int count) {
+bool MovesOver(const Writer& writer, const Cell& cell, int count, Code& move) {
     int untouched = writer.clearLook == unknownAttribute ? 0 : writer.clearLook;
     if (!writer.codes.moveOverUntouched || (cell.attribute & lookBits) != untouched) return false;
     if (writer.column >= writer.columns || writer.column + count >= writer.columns) return false;
-    writer.scratch.clear();
-    writer.codes.right(writer.scratch, count);
-    return static_cast<int>(writer.scratch.size()) < count;
+    writer.codes.right(move, count);
+    return static_cast<int>(move.size) < count;
 }
 
 void PutGlyphs(Writer& writer, std::uint8_t glyph, int count) {
-    std::string text;
-    writer.codes.glyph(text, glyph);
+    std::string_view text = writer.codes.glyph(glyph);
     for (int i = 0; i < count; ++i) {
         if (writer.column == writer.columns) writer.column = 0;
         Put(writer, text, true);
@@ -121,9 +118,8 @@ void PutGlyphs(Writer& writer, std::uint8_t glyph, int count) {
 void WriteRun(Writer& writer, const Cell& cell, int count, int next) {
     bool blank = IsBlankLook(cell);
     PutColour(writer, blank ? BlankAttribute(writer, cell, next) : cell.attribute);
-    if (blank && MovesOver(writer, cell, count)) {
-        std::string move = writer.scratch;
-        Put(writer, move);
+    if (Code move; blank && MovesOver(writer, cell, count, move)) {
+        Put(writer, move.View());
         writer.column += count;
     } else {
         PutGlyphs(writer, cell.character, count);
@@ -178,13 +174,14 @@ void Spell(void* context, const Step& step) {
             if (codes.settable(shown)) PutColour(writer, shown);
             break;
         }
-        case StepKind::Position:
+        case StepKind::Position: {
             writer.lineEnds = 0;
-            writer.scratch.clear();
-            codes.position(writer.scratch, step.row, step.column);
-            Put(writer, std::string(writer.scratch));
+            Code position;
+            codes.position(position, step.row, step.column);
+            Put(writer, position.View());
             writer.column = step.column;
             break;
+        }
         case StepKind::Fill:
             // Where the rest of the row looks like the clear, it shows already.
             if ((step.cell.attribute & lookBits) == writer.clearLook) break;
@@ -192,12 +189,13 @@ void Spell(void* context, const Step& step) {
             Put(writer, codes.eraseLine);
             break;
         case StepKind::Up: Put(writer, codes.up); break;
-        case StepKind::Right:
-            writer.scratch.clear();
-            codes.right(writer.scratch, step.count);
-            Put(writer, std::string(writer.scratch));
+        case StepKind::Right: {
+            Code move;
+            codes.right(move, step.count);
+            Put(writer, move.View());
             writer.column += step.count;
             break;
+        }
     }
 }
 
@@ -210,6 +208,15 @@ std::size_t ChangedCells(const Page& page, CellLook look) {
 }
 
 }  // namespace
+
+std::string_view GlyphByte(std::uint8_t glyph) {
+    static const std::array<char, 256> glyphs = [] {
+        std::array<char, 256> all{};
+        for (std::size_t each = 0; each < all.size(); ++each) all[each] = static_cast<char>(each);
+        return all;
+    }();
+    return {&glyphs[glyph], 1};
+}
 
 EncodedPage WriteTextPage(const Screen& screen, const PageForm& form, const TextCodes& codes, const ByteSink& sink) {
     Writer writer{sink, form, codes, screen.page.columns, {}};
