@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "screen/cell_looks.h"
+#include "writers/text_codes.h"
 
 namespace {
 
@@ -177,9 +178,19 @@ void FollowCursor(Walker& walker, const Page& page, const ReaderPage& reader, in
     if (previousFull && cursorColumn == 0) EmitMove(walker, StepKind::Return);  // back over the printed cell
 }
 
+// Glyphs of a row that the look shows otherwise than they are.
+std::size_t ChangedCells(const ScreenRow& cells, CellLook look) {
+    std::size_t count = 0;
+    for (const Cell& cell : cells) {
+        if (IsBlank(cell.character) || !MayLookChanged(cell)) continue;
+        count += Visible(look(cell)) != Visible(cell) ? 1u : 0u;
+    }
+    return count;
+}
+
 }  // namespace
 
-void WalkForReader(const Screen& screen, CellLook look, const StepSink& sink, WalkCodes codes) {
+void WalkForReader(const Screen& screen, CellLook look, const StepSink& sink, WalkCodes codes, std::size_t* changed) {
     const Page& page = screen.page;
     const int cursorRow = screen.terminal.cursorRow;
     const int cursorColumn = screen.terminal.cursorColumn;
@@ -201,6 +212,7 @@ void WalkForReader(const Screen& screen, CellLook look, const StepSink& sink, Wa
     int emptyRows = 0;  // empty rows passed over, not yet written
     for (int row = 0; row < reader.rows; ++row) {
         ScreenRow cells = PageRow(page, row);
+        if (changed != nullptr) *changed += ChangedCells(cells, look);
         RowPlan plan = PlanRow(walker, reader, cells, row);
         if (page.cleared && !plan.fill && plan.length == 0) {
             ++emptyRows;

@@ -16,7 +16,7 @@ constexpr int unknownAttribute = -1;  // nothing is known of the reader's attrib
 
 // The bytes of one code: a few, spelled without taking memory.
 struct Code {
-    std::array<char, 32> bytes{};
+    std::array<char, 32> bytes;  // the first `size` of them
     std::size_t size = 0;
     void operator+=(char byte) { bytes[size++] = byte; }
     void operator+=(std::string_view text) {
@@ -24,6 +24,15 @@ struct Code {
     }
     std::string_view View() const { return {bytes.data(), size}; }
 };
+
+// Whether a text format's look may show a glyph otherwise than as it is
+// stored: only a control glyph, `@`, attribute 00 or FF, or a blinking one
+// (a test holds every look to it), so that the cells the formats change are
+// counted without asking the look of every cell.
+constexpr bool MayLookChanged(Cell cell) {
+    return cell.character < 0x20 || cell.character == '@' || cell.attribute == 0x00 || cell.attribute == 0xFF ||
+           (cell.attribute & 0x80) != 0;
+}
 
 // A glyph as its own byte.
 std::string_view GlyphByte(std::uint8_t glyph);

@@ -1,7 +1,11 @@
 #include "writers/text_page.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "base/attribute.h"
 #include "screen/cell_looks.h"
@@ -16,12 +20,51 @@ constexpr std::size_t pieceSize = 65536;
 // The walk's look makes every blank a space in its background and blink bit.
 bool IsBlankLook(const Cell& cell) { return cell.character == ' '; }
 
+// A format's colour codes from one attribute (or none known) to another,
+// kept for the run as they are spelled: art changes between few colours, and
+// a blank's attribute is chosen by comparing several codes. The lengths are
+// kept for every pair, the codes for the pairs met last.
+struct ColourCodes {
+    static constexpr std::size_t pairs = 257 * 256;
+    static constexpr std::size_t kept = 1024;
+    const TextCodes* codes;
+    std::array<std::uint8_t, pairs> lengths{};   // the length plus one, 0 where not spelled yet
+    std::array<std::uint32_t, kept> keptPair{};  // the pair plus one whose code is kept there
+    std::array<Code, kept> keptCode;
+};
+
+ColourCodes& ColourCodesOf(const TextCodes& codes) {
+    static std::vector<std::unique_ptr<ColourCodes>> tables;
+    for (const auto& table : tables)
+        if (table->codes == &codes) return *table;
+    tables.push_back(std::make_unique<ColourCodes>());
+    tables.back()->codes = &codes;
+    return *tables.back();
+}
+
+std::size_t PairOf(int from, std::uint8_t to) { return static_cast<std::size_t>((from + 1) * 256 + to); }
+
+const Code& ColourCode(ColourCodes& colours, int from, std::uint8_t to) {
+    std::size_t pair = PairOf(from, to);
+    std::size_t slot = (pair * 2654435761u >> 8) % ColourCodes::kept;
+    if (colours.keptPair[slot] != pair + 1) {
+        Code& code = colours.keptCode[slot];
+        code.size = 0;
+        colours.codes->colour(code, from, to);
+        colours.keptPair[slot] = static_cast<std::uint32_t>(pair + 1);
+        colours.lengths[pair] = static_cast<std::uint8_t>(code.size + 1);
+    }
+    return colours.keptCode[slot];
+}
+
 struct Writer {
     const ByteSink& sink;
     const PageForm& form;
     const TextCodes& codes;
+    ColourCodes& colours;
     int columns;  // the page's width
-    std::array<std::uint8_t, pieceSize> buffer;
+    // Not cleared: a page is often smaller than the piece.
+    std::unique_ptr<std::uint8_t[]> buffer = std::make_unique_for_overwrite<std::uint8_t[]>(pieceSize);
     std::size_t used = 0;
     std::size_t total = 0;
     int attribute = unknownAttribute;  // the reader's attribute, once a code has set it
@@ -32,14 +75,26 @@ struct Writer {
 };
 
 void Flush(Writer& writer) {
-    if (writer.used > 0) writer.sink.write(writer.sink.context, writer.buffer.data(), writer.used);
+    if (writer.used > 0) writer.sink.write(writer.sink.context, writer.buffer.get(), writer.used);
     writer.used = 0;
 }
 
 void PutByte(Writer& writer, char byte) {
-    if (writer.used == writer.buffer.size()) Flush(writer);
+    if (writer.used == pieceSize) Flush(writer);
     writer.buffer[writer.used++] = static_cast<std::uint8_t>(byte);
     ++writer.total;
+}
+
+// A byte `count` times, in as few pieces as the buffer takes.
+void PutBytes(Writer& writer, char byte, std::size_t count) {
+    while (count > 0) {
+        if (writer.used == pieceSize) Flush(writer);
+        std::size_t piece = std::min(count, pieceSize - writer.used);
+        std::memset(writer.buffer.get() + writer.used, byte, piece);
+        writer.used += piece;
+        writer.total += piece;
+        count -= piece;
+    }
 }
 
 // A `|` followed by a digit, a capital or another `|` is a code to some
@@ -54,23 +109,26 @@ void Put(Writer& writer, std::string_view bytes, bool text = false) {
         PutByte(writer, ' ');
         PutByte(writer, '\b');
     }
-    for (char byte : bytes) PutByte(writer, byte);
+    if (pieceSize - writer.used >= bytes.size()) {
+        std::memcpy(writer.buffer.get() + writer.used, bytes.data(), bytes.size());
+        writer.used += bytes.size();
+        writer.total += bytes.size();
+    } else {
+        for (char byte : bytes) PutByte(writer, byte);
+    }
     writer.barWritten = writer.codes.guardBars && text && bytes.back() == '|';
 }
 
 void PutColour(Writer& writer, std::uint8_t attribute) {
     if (writer.attribute == attribute) return;
-    Code code;
-    writer.codes.colour(code, writer.attribute, attribute);
-    Put(writer, code.View());
+    Put(writer, ColourCode(writer.colours, writer.attribute, attribute).View());
     writer.attribute = attribute;
 }
 
 int SequenceCost(const Writer& writer, int from, std::uint8_t to) {
     if (from == to) return 0;
-    Code code;
-    writer.codes.colour(code, from, to);
-    return static_cast<int>(code.size);
+    std::uint8_t known = writer.colours.lengths[PairOf(from, to)];
+    return known != 0 ? known - 1 : static_cast<int>(ColourCode(writer.colours, from, to).size);
 }
 
 // A blank shows only its background and blink bit: of the attributes that
@@ -107,6 +165,21 @@ bool MovesOver(const Writer& writer, const Cell& cell, int count, Code& move) {
 
 void PutGlyphs(Writer& writer, std::uint8_t glyph, int count) {
     std::string_view text = writer.codes.glyph(glyph);
+    if (writer.barWritten && count > 0) {
+        // The first glyph after a text `|` may need its guard.
+        if (writer.column == writer.columns) writer.column = 0;
+        Put(writer, text, true);
+        ++writer.column;
+        --count;
+    }
+    if (text.size() == 1 && glyph != '|') {
+        // The plain case, byte after byte.
+        PutBytes(writer, text[0], static_cast<std::size_t>(count));
+        int wrapped = writer.column == writer.columns && count > 0 ? 0 : writer.column;
+        writer.column = wrapped + count;
+        while (writer.column > writer.columns) writer.column -= writer.columns;
+        return;
+    }
     for (int i = 0; i < count; ++i) {
         if (writer.column == writer.columns) writer.column = 0;
         Put(writer, text, true);
@@ -118,7 +191,8 @@ void PutGlyphs(Writer& writer, std::uint8_t glyph, int count) {
 void WriteRun(Writer& writer, const Cell& cell, int count, int next) {
     bool blank = IsBlankLook(cell);
     PutColour(writer, blank ? BlankAttribute(writer, cell, next) : cell.attribute);
-    if (Code move; blank && MovesOver(writer, cell, count, move)) {
+    Code move;
+    if (blank && MovesOver(writer, cell, count, move)) {
         Put(writer, move.View());
         writer.column += count;
     } else {
@@ -199,14 +273,6 @@ void Spell(void* context, const Step& step) {
     }
 }
 
-std::size_t ChangedCells(const Page& page, CellLook look) {
-    std::size_t count = 0;
-    for (int row = 0; row < page.height; ++row)
-        for (const Cell& cell : PageRow(page, row))
-            count += !IsBlank(cell.character) && Visible(look(cell)) != Visible(cell) ? 1u : 0u;
-    return count;
-}
-
 }  // namespace
 
 std::string_view GlyphByte(std::uint8_t glyph) {
@@ -219,9 +285,10 @@ std::string_view GlyphByte(std::uint8_t glyph) {
 }
 
 EncodedPage WriteTextPage(const Screen& screen, const PageForm& form, const TextCodes& codes, const ByteSink& sink) {
-    Writer writer{sink, form, codes, screen.page.columns, {}};
-    WalkForReader(screen, form.look, StepSink{&writer, Spell}, codes.walk);
+    Writer writer{sink, form, codes, ColourCodesOf(codes), screen.page.columns};
+    std::size_t changed = 0;
+    WalkForReader(screen, form.look, StepSink{&writer, Spell}, codes.walk, &changed);
     WriteLineEnds(writer);
     Flush(writer);
-    return {writer.total, 0, ChangedCells(screen.page, form.look)};
+    return {writer.total, 0, changed};
 }
