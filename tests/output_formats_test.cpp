@@ -95,6 +95,7 @@ TEST(OutputFormats, EveryFormWritesTheSameBytes) {
         {"$K -q --to=pipe - y < in.ans", {"y.pipe"}, ""},
         {"$K --to=ans in.ans - | cat", {}, "ans"},
         {"$K --to=ans,ans - - < in.ans", {}, "ans"},
+        {"$K -q --to=ctrla --to=pipe in.ans x", {"x.asc", "x.pipe"}, ""},
         {"$K -s --to=avt -t d in.ans", {"d/in.avt"}, "", true},
         {"$K --to=avt -t d in.ans", {"d/in.avt"}, ""},
     };

@@ -16,15 +16,17 @@ std::string FormatNames() {
 
 AskedFormats FormatsAskedFor(const CommandLine& line) {
     AskedFormats asked;
-    std::optional<std::string> list = OptionArgument(line, toOption);
-    if (!list) {
+    std::string list;
+    for (const FoundOption& option : line.options)
+        if (option.id == toOption) list += (list.empty() ? "" : ",") + option.argument;
+    if (!HasOption(line, toOption)) {
         asked.formats.push_back(&avatarFormat);
         return asked;
     }
     std::size_t start = 0;
     while (true) {
-        std::size_t comma = list->find(',', start);
-        std::string name = list->substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        std::size_t comma = list.find(',', start);
+        std::string name = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         const OutputFormat* format = FormatNamed(name);
         if (format == nullptr) {
             asked.error = (name.empty() ? std::string("missing format name") : "unknown format '" + name + "'") +
