@@ -70,14 +70,14 @@ RunEnd RunProgram(const std::vector<std::string>& arguments, Reporter& reporter)
         ReportUsageError(reporter, twice);
         return {usageErrorStatus, {}};
     }
+    if (std::string error = FormatsAskedFor(line).error; !error.empty()) {
+        ReportUsageError(reporter, error);
+        return {usageErrorStatus, {}};
+    }
     // Only a bare "kelvoran" shows the usage screen: options with no file are a mistake.
     if (!line.options.empty() && line.names.empty()) {
         reporter.style = MessageStyle::Unix;
         ReportUsageError(reporter, "missing file operand");
-        return {usageErrorStatus, {}};
-    }
-    if (std::string error = FormatsAskedFor(line).error; !error.empty()) {
-        ReportUsageError(reporter, error);
         return {usageErrorStatus, {}};
     }
     if (HasOption(line, targetOption)) return {RunBatch(line, reporter), {}};
