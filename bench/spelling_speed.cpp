@@ -62,7 +62,8 @@ int main(int argc, char** argv) {
     std::vector<std::vector<double>> times(formats.size());
     std::size_t written = 0;
     for (int round = 0; round < rounds; ++round)
-        for (std::size_t f = 0; f < formats.size(); ++f) times[f].push_back(SecondsToSpell(*formats[f], batch, written));
+        for (std::size_t f = 0; f < formats.size(); ++f)
+            times[f].push_back(SecondsToSpell(*formats[f], batch, written));
     std::printf("%zu pages (%zu screens repeated), median of %d rounds, %zu bytes written\n", batch.size(),
                 pages.size(), rounds, written);
     double avatar = 0;
