@@ -101,7 +101,7 @@ TEST(SourceFormats, TheConverterReadsEachFormat) {
 TEST(SourceFormats, AFormatNoOneWritesIsAUsageError) {
     TemporaryFolder folder;
     WriteFile(folder / "art.ans", "AB");
-    const std::string formats = "(avt, ans, utf8ans, pcb, pipe or ctrla)";
+    const std::string formats = "(avt, ans, utf8ans, pcb, pipe, ctrla)";
     RunResult view = View({"--from=bin", "art.ans"}, folder.path);
     EXPECT_EQ(view.status, 2);
     EXPECT_EQ(view.console,

@@ -8,15 +8,17 @@
 #include "conversion/source_format.h"
 
 // The converter's options.
-enum ProgramOption { helpOption, versionOption, screenOption, targetOption, quietOption, fromOption };
+enum ProgramOption { helpOption, versionOption, screenOption, targetOption, quietOption, toOption, fromOption };
 
-inline constexpr std::array<OptionSpelling, 6> programOptions = {{
+inline constexpr std::array<OptionSpelling, 7> programOptions = {{
     {"--help", "-h", helpOption},
     {"--version", "", versionOption},
     // Draw the art, then write the finished screen.
     {"--screen", "-s", screenOption},
     {"--target-directory", "-t", targetOption, true},
     {"--quiet", "-q", quietOption},
+    // The formats written, named with commas between them.
+    {"--to", "", toOption, true},
     // Read every source in this format, whatever its name says.
     {"--from", "", fromOption, true},
 }};

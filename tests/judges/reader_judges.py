@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Judges of the BBS formats' readers by readers we did not write.
 
-    format_judges.py TOOLS VIEWER tables [KIND...]
-    format_judges.py TOOLS VIEWER files KIND FILE...
-    format_judges.py TOOLS VIEWER art KELVORAN FOLDER [KIND...]
+    reader_judges.py TOOLS VIEWER tables [KIND...]
+    reader_judges.py TOOLS VIEWER files KIND FILE...
+    reader_judges.py TOOLS VIEWER art KELVORAN FOLDER [KIND...]
 
 TOOLS is the shared tools folder (qodem/, pipecodes/), VIEWER the built
 kelvoran-view. Each kind's judge draws a file as the outside reader does and
