@@ -69,35 +69,55 @@ void Append(void* context, const std::uint8_t* data, std::size_t size) {
     static_cast<std::string*>(context)->append(reinterpret_cast<const char*>(data), size);
 }
 
-// The page in every format the programs write, each read back by that
-// format's reader: the same cells as they look in the format, the same
-// attribute in force.
+// Without iCE colours a format may write glyphs steady where attribute bit 7
+// has no code every reader keeps: then only bit 7 of a glyph may differ.
+Cell Steady(Cell cell) {
+    cell.attribute &= 0x7F;
+    return cell;
+}
+
+// A format with no erase and no position leaves the last cell of a cleared
+// screen as its clear left it: writing it would scroll a 25-row reader.
+bool LastCellOfClearedScreen(const Screen& source, int row, std::size_t column) {
+    return source.page.cleared && row == screenRows - 1 && column + 1 == static_cast<std::size_t>(source.page.columns);
+}
+
+// The page in every format the programs write, with iCE colours and without,
+// each read back by that format's reader: the same cells as they look in the
+// format, the same attribute in force.
 void CheckWrittenBack(const Screen& source) {
-    for (const OutputFormat* format : OutputFormats()) {
-        std::string written;
-        format->spellPage(source, format->page, ByteSink{&written, Append},
-                          MarkSink{nullptr, [](void*, std::size_t) {}});
-        Screen drawn = MakeScreen(format->dialect);
-        ReadAs(drawn.reading, *format);
-        DrawBytes(drawn, written);
-        EndOfBytes(drawn);
-        CheckBounds(drawn);
-        Check(!WentPastPage(drawn), "a written page stays within 10,000 rows");
-        CellLook look = format->page.look;
-        int rows = RowsOf(source, drawn);
-        for (int row = 0; row < rows; ++row) {
-            ScreenRow sourceCells = PageRow(source.page, row);
-            ScreenRow drawnCells = PageRow(drawn.page, row);
-            for (std::size_t column = 0; column < sourceCells.size(); ++column)
-                if (look(sourceCells[column]) != look(drawnCells[column])) {
-                    std::fprintf(stderr, "format_fuzzer: %.*s, row %d column %zu\n",
-                                 static_cast<int>(format->name.size()), format->name.data(), row, column);
-                    Check(false, "a written page reads back as the page");
-                }
+    for (const OutputFormat* format : OutputFormats())
+        for (bool ice : {true, false}) {
+            PageForm form = format->page;
+            form.iceColours = ice;
+            std::string written;
+            format->spellPage(source, form, ByteSink{&written, Append}, MarkSink{nullptr, [](void*, std::size_t) {}});
+            Screen drawn = MakeScreen(format->dialect);
+            SetPageColumns(drawn.page, source.page.columns);
+            ReadAs(drawn.reading, *format);
+            DrawBytes(drawn, written);
+            EndOfBytes(drawn);
+            CheckBounds(drawn);
+            Check(!WentPastPage(drawn), "a written page stays within 10,000 rows");
+            auto look = [&](Cell cell) { return ice ? form.look(cell) : Steady(form.look(cell)); };
+            int rows = RowsOf(source, drawn);
+            for (int row = 0; row < rows; ++row) {
+                ScreenRow sourceCells = PageRow(source.page, row);
+                ScreenRow drawnCells = PageRow(drawn.page, row);
+                for (std::size_t column = 0; column < sourceCells.size(); ++column)
+                    if (look(sourceCells[column]) != look(drawnCells[column]) &&
+                        !LastCellOfClearedScreen(source, row, column)) {
+                        std::fprintf(stderr, "format_fuzzer: %.*s%s, row %d column %zu\n",
+                                     static_cast<int>(format->name.size()), format->name.data(),
+                                     ice ? " (iCE colours)" : "", row, column);
+                        Check(false, "a written page reads back as the page");
+                    }
+            }
+            std::uint8_t inForce = PenAttribute(source.terminal.pen);
+            std::uint8_t readBack = PenAttribute(drawn.terminal.pen);
+            Check(ice ? readBack == inForce : (readBack & 0x7F) == (inForce & 0x7F),
+                  "a written page reads back with the attribute in force");
         }
-        Check(PenAttribute(drawn.terminal.pen) == PenAttribute(source.terminal.pen),
-              "a written page reads back with the attribute in force");
-    }
 }
 
 }  // namespace

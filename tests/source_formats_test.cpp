@@ -36,7 +36,7 @@ struct FormatSample {
 const std::vector<FormatSample> samples = {
     {"avt", "avt", "\x16\x01\x1fHi\x19-\x05\r\n\x16\x01\x4e!", "\x1b[1;37;44mHi-----\r\n\x1b[0;1;33;41m!"},
     {"utf8ans", "utf8ans", "\xe2\x96\x88\x1b[31m\xe2\x98\xba\xc3\xa9\r\n\xe2\x94\x80", "\xdb\x1b[31m\x01\x82\r\n\xc4"},
-    {"pcb", "pcb", "@X1FHi@X4E!\r\n@X07mail@home", "\x1b[1;37;44mHi\x1b[0;1;33;41m!\r\n\x1b[0mmail@home"},
+    {"pcb", "pcb", "@X1FHi@X4E!\r\n@X07@USER@ @X1E@POS:20@X", "\x1b[1;37;44mHi\x1b[0;1;33;41m!\r\n\x1b[0m@USER@ \x1b[1;33;44m\r\x1b[19CX"},
     {"pipe", "pipe", "|15|17Hi|04|16 red\r\n|07a|b", "\x1b[1;37;44mHi\x1b[0;31m red\r\n\x1b[0ma|b"},
     {"asc", "ctrla", "\x01h\x01r\x01" "4Hi\x01n\r\n\x01" "a!", "\x1b[1;31;44mHi\x1b[0m\r\n\x01!"},
 };
@@ -60,13 +60,15 @@ TEST(SourceFormats, TheViewerReadsEachFormatByItsExtension) {
 TEST(SourceFormats, FromReadsEveryFileInTheFormatWhateverItsName) {
     TemporaryFolder folder;
     for (const FormatSample& sample : samples) {
+        std::string art = std::string("art.") + sample.extension;
+        WriteFile(folder / art, sample.art);
         WriteFile(folder / "art.txt", sample.art);
-        WriteFile(folder / "HAND", sample.ansi);
-        RunResult read = View({"--compare", "--from", sample.format, "art.txt", "--from=ans", "HAND"}, folder.path);
-        EXPECT_EQ(read.output, "same\n") << sample.format << ": the last --from counts, for both";
-        RunResult byName =
-            View({"--from=" + std::string(sample.format), "--compare", "art.txt", "art.txt"}, folder.path);
-        EXPECT_EQ(byName.output, "same\n") << sample.format;
+        RunResult byName = View({"--ansi", art}, folder.path);
+        RunResult byFrom = View({"--ansi", "--from", sample.format, "art.txt"}, folder.path);
+        EXPECT_EQ(byFrom.status, 0) << sample.format << ": " << byFrom.console;
+        EXPECT_EQ(byFrom.output, byName.output) << sample.format;
+        // Without --from the name says ANSI.
+        EXPECT_NE(View({"--ansi", "art.txt"}, folder.path).output, byName.output) << sample.format;
     }
 }
 
@@ -80,12 +82,12 @@ TEST(SourceFormats, TheConverterReadsEachFormat) {
             ASSERT_EQ(mkdir((folder / "out").c_str(), 0755), 0);
             std::string art = std::string("art.") + sample.extension;
             WriteFile(folder / art, sample.art);
-            WriteFile(folder / "plain", sample.art);
+            WriteFile(folder / "plain.txt", sample.art);
             std::vector<std::string> classic = engine;
             classic.push_back(art);
             EXPECT_EQ(Convert(classic, folder.path).status, 0) << sample.format;
             std::vector<std::string> filter = engine;
-            filter.insert(filter.end(), {"--from=" + std::string(sample.format), "plain", "piped.avt"});
+            filter.insert(filter.end(), {"--from=" + std::string(sample.format), "plain.txt", "piped.avt"});
             EXPECT_EQ(Convert(filter, folder.path).status, 0) << sample.format;
             std::vector<std::string> batch = engine;
             batch.insert(batch.end(), {"-q", "-t", "out", art});
@@ -94,6 +96,31 @@ TEST(SourceFormats, TheConverterReadsEachFormat) {
                 RunResult same = View({"--compare", art, converted}, folder.path);
                 EXPECT_EQ(same.output, "same\n") << sample.format << " " << converted;
             }
+        }
+    }
+}
+
+// Every format read converts into every format written, each drawing the
+// source's page: the pairs of `kelvoran --from=... --to=...`.
+TEST(SourceFormats, EveryPairConverts) {
+    std::string everyFormat = "--to=avt,ans,utf8ans,pcb,pipe,ctrla";
+    for (const FormatSample& sample : samples) {
+        TemporaryFolder folder;
+        ASSERT_EQ(mkdir((folder / "out").c_str(), 0755), 0);
+        WriteFile(folder / "art.src", sample.art);
+        RunResult run = Convert({"-q", "--from", sample.format, everyFormat, "-t", "out", "art.src"}, folder.path);
+        ASSERT_EQ(run.status, 0) << sample.format << ": " << run.console;
+        for (const char* written : {"art.avt", "art.ans", "art.utf8ans", "art.pcb", "art.pipe", "art.asc"}) {
+            WriteFile(folder / (std::string("source.") + sample.extension), sample.art);
+            RunResult compared = View(
+                {"--compare", std::string("source.") + sample.extension, std::string("out/") + written}, folder.path);
+            // PCBoard has no text @: the pcb writer writes one as a blank, so a
+            // board's macro read as text loses its @s there.
+            bool atsLost = std::string(sample.format) == "pcb" && std::string(written) == "art.pcb";
+            EXPECT_EQ(compared.output, atsLost ? "2 cells differ, in row 2\nrow 2, column 1: '@' 07 | ' ' 07\n"
+                                                 "row 2, column 6: '@' 07 | ' ' 07\n"
+                                               : "same\n")
+                << sample.format << " to " << written;
         }
     }
 }
