@@ -112,10 +112,10 @@ bool TranslatesItemByItem(Engine engine, const OutputFormat& format, const Outpu
 ConversionReport ConvertArt(const ConversionRequest& request) {
     ConversionReport report;
     report.notes.wanted = request.notes;
-    report.engine =
-        TranslatesItemByItem(request.engine, request.format, request.from != nullptr ? *request.from : *FormatNamed("ans"))
-            ? Engine::Translation
-            : Engine::Screen;
+    report.engine = TranslatesItemByItem(request.engine, request.format,
+                                         request.from != nullptr ? *request.from : *FormatNamed("ans"))
+                        ? Engine::Translation
+                        : Engine::Screen;
     if (report.engine == Engine::Translation)
         Translate(request, report);
     else
