@@ -60,12 +60,12 @@ int RunBatch(const CommandLine& line, Reporter& reporter) {
 
     Console& console = reporter.console;
     bool quiet = HasOption(line, quietOption);
-    Engine engine = EngineAskedFor(line);
+    ConversionChoice choice = ChoiceOf(line);
     std::size_t converted = 0;
     std::uint64_t sourceBytes = 0, destinationBytes = 0;
     for (std::size_t i = 0; i < sources.size(); ++i) {
         if (!quiet) ShowProgress(console, i, sources.size(), sourceBytes);
-        OneFile one = ConvertOne(sources[i], destinations[i], engine, reporter);
+        OneFile one = ConvertOne(sources[i], destinations[i], choice, reporter);
         if (!quiet) ClearProgress(console);
         EndIfCut(reporter, one);
         if (one.end == OneFileEnd::Refused) {

@@ -40,7 +40,7 @@ OneFile Unconverted(const ConversionReport& report, const std::string& sourceNam
 
 }  // namespace
 
-OneFile ConvertOne(const std::string& sourceName, const std::string& destinationName, Engine engine,
+OneFile ConvertOne(const std::string& sourceName, const std::string& destinationName, ConversionChoice choice,
                    Reporter& reporter) {
     ArtSource source;
     source.waitContext = &reporter.console;
@@ -49,7 +49,8 @@ OneFile ConvertOne(const std::string& sourceName, const std::string& destination
         if (error == EINTR) return {OneFileEnd::Interrupted, {}, {}, {}};
         return Refused(sourceName, std::strerror(error));
     }
-    ConversionRequest request{source, engine, avatarFormat, destinationName, reporter.console, false, true};
+    ConversionRequest request{source,           choice.engine, avatarFormat, destinationName,
+                              reporter.console, false,         choice.crlf};
     ConversionReport report = ConvertArt(request);
     if (source.file.fd >= 0) CloseArtSource(source);
     if (report.end != ConversionEnd::Converted || reporter.console.interrupted)

@@ -4,6 +4,7 @@
 
 #include "cli/reporter.h"
 #include "conversion/convert_art.h"
+#include "frontend/program_options.h"
 
 // One conversion of the forms made for scripts: the named source ("-":
 // standard input, its SAUCE record kept when it is a regular file) into the
@@ -24,5 +25,5 @@ struct OneFile {
     ConversionNotes notes;
 };
 
-OneFile ConvertOne(const std::string& sourceName, const std::string& destinationName, Engine engine,
+OneFile ConvertOne(const std::string& sourceName, const std::string& destinationName, ConversionChoice choice,
                    Reporter& reporter);

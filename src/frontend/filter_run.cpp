@@ -46,7 +46,7 @@ int RunFilter(const CommandLine& line, Reporter& reporter) {
             return userErrorStatus;
         }
     }
-    OneFile one = ConvertOne(sourceName, destinationName, EngineAskedFor(line), reporter);
+    OneFile one = ConvertOne(sourceName, destinationName, ChoiceOf(line), reporter);
     EndIfCut(reporter, one);
     if (one.end == OneFileEnd::Refused) {
         ReportProblem(reporter, one.name, one.reason);

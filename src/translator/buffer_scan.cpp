@@ -36,6 +36,14 @@ inline std::uint8_t* CopyStretch(std::uint8_t* out, const std::uint8_t* from, co
     return out + size;
 }
 
+// The plain 0C, 16 and 19 bytes of a stretch of text, which an AVATAR/0
+// reader takes for codes.
+inline std::size_t CodeBytes(const std::uint8_t* from, const std::uint8_t* to) {
+    std::size_t count = 0;
+    for (; from < to; ++from) count += IsAvatarCode(*from) ? 1u : 0u;
+    return count;
+}
+
 // A three-byte AVATAR code as one fixed-size store of a word made in
 // registers; the fourth byte is written over by whatever follows.
 inline std::uint8_t* PutCode(std::uint8_t* out, std::uint8_t first, std::uint8_t second, std::uint8_t third) {
@@ -92,23 +100,31 @@ PlainColour ReadPlainColour(ColourSequenceTable::Entry* entries, const std::uint
     return colour;
 }
 
-// Any other complete sequence, through its translator; non-inline, as these
-// are few and the translators return strings.
-std::uint8_t* PutTranslation(std::uint8_t* out, const std::uint8_t* from, const std::uint8_t* to,
-                             std::uint8_t& attribute) {
-    std::string replacement = TranslatedSequence(
-        std::string_view(reinterpret_cast<const char*>(from), static_cast<std::size_t>(to - from)), attribute);
-    std::memcpy(out, replacement.data(), replacement.size());
-    return out + replacement.size();
-}
-
 // What the scan writes, kept in registers across a buffer.
 struct ScanOutput {
     std::uint8_t* out;
     const std::uint8_t* end;  // of the writer's room
     std::size_t marks;
     std::uint8_t attribute;  // the colour state
+    std::size_t keptSequences;
+    std::size_t rawCodes;
 };
+
+// The unchanged text before an item, its raw codes counted.
+inline void CopyText(ScanOutput& output, const std::uint8_t* from, const std::uint8_t* to) {
+    output.rawCodes += CodeBytes(from, to);
+    output.out = CopyStretch(output.out, from, to);
+}
+
+// Any other complete sequence, through its translator; non-inline, as these
+// are few and the translators return strings.
+void PutTranslation(ScanOutput& output, const std::uint8_t* from, const std::uint8_t* to) {
+    std::string replacement = TranslatedSequence(
+        std::string_view(reinterpret_cast<const char*>(from), static_cast<std::size_t>(to - from)), output.attribute);
+    if (KeptAsItStands(replacement)) ++output.keptSequences;
+    std::memcpy(output.out, replacement.data(), replacement.size());
+    output.out += replacement.size();
+}
 
 // Each item handler below takes the item at p, with the unchanged stretch
 // from copyFrom before it, and returns the item's end, or null when the
@@ -117,8 +133,9 @@ struct ScanOutput {
 // A colour sequence found in the table: the commonest item of all.
 inline const std::uint8_t* PutHeldColour(const ColourSequenceTable::Entry& entry, const std::uint8_t* p,
                                          const std::uint8_t* next, const std::uint8_t* copyFrom, ScanOutput& output) {
-    output.out = CopyStretch(output.out, copyFrom, p);
+    CopyText(output, copyFrom, p);
     if (entry.change.blocked) [[unlikely]] {
+        ++output.keptSequences;
         output.out = CopyStretch(output.out, p, next);
     } else {
         output.attribute = ChangedAttribute(entry.change, output.attribute);
@@ -136,13 +153,14 @@ inline const std::uint8_t* ScanCursorMove(const std::uint8_t* p, const std::uint
     while (letter < p + longestSequence && static_cast<unsigned>(*letter - '0') < 10) ++letter;
     if (letter == p + longestSequence || static_cast<unsigned>(*letter - 'A') >= 4) return nullptr;
     const std::uint8_t* next = letter + 1;
-    output.out = CopyStretch(output.out, copyFrom, p);
+    CopyText(output, copyFrom, p);
     if (MovesOneStep(
             std::string_view(reinterpret_cast<const char*>(p + 2), static_cast<std::size_t>(letter - p - 2)))) {
         const std::uint8_t code[2] = {0x16, OneStepCode(*letter)};
         std::memcpy(output.out, code, 2);
         output.out += 2;
     } else {
+        ++output.keptSequences;
         output.out = CopyStretch(output.out, p, next);
     }
     ++output.marks;
@@ -165,8 +183,8 @@ inline const std::uint8_t* ScanCursorMove(const std::uint8_t* p, const std::uint
     const std::uint8_t* letter = FindTerminator(p + 1, p + longestSequence);
     if (letter == nullptr) return nullptr;  // too long to collect
     const std::uint8_t* next = letter + 1;
-    output.out = CopyStretch(output.out, copyFrom, p);
-    output.out = PutTranslation(output.out, p, next, output.attribute);
+    CopyText(output, copyFrom, p);
+    PutTranslation(output, p, next);
     if (EarnsMark(*letter)) ++output.marks;
     return next;
 }
@@ -180,13 +198,14 @@ inline const std::uint8_t* ScanRun(const std::uint8_t* p, const std::uint8_t* ne
     if (count >= longestRepeat && output.end - output.out < (p - copyFrom) + outputMargin +
                                                                 3 * static_cast<std::ptrdiff_t>(count / longestRepeat))
         return nullptr;  // left to the loop, whose writer drains as it goes
-    output.out = CopyStretch(output.out, copyFrom, p);
+    CopyText(output, copyFrom, p);
     for (; count >= longestRepeat; count -= longestRepeat, ++output.marks)
         output.out = PutCode(output.out, repeatCode, *p, static_cast<std::uint8_t>(longestRepeat));
     if (count >= 4) {
         output.out = PutCode(output.out, repeatCode, *p, static_cast<std::uint8_t>(count));
         ++output.marks;
     } else {
+        if (IsAvatarCode(*p)) output.rawCodes += count;
         for (; count > 0; --count) *output.out++ = *p;
     }
     return next;
@@ -265,10 +284,12 @@ void ConvertInBuffer(Conversion& conversion, std::uint8_t& current) {
         WriteSpan room =
             TakeRoom(conversion.writer, conversion.console, static_cast<std::size_t>(outputMargin + blockSize));
         ScanEnd scanned = Scan(conversion.colourSequences.entries.data(), from, from + bytes.size(),
-                               ScanOutput{room.next, room.end, 0, conversion.attribute});
+                               ScanOutput{room.next, room.end, 0, conversion.attribute, 0, 0});
         GiveBack(conversion.writer, WriteSpan{scanned.output.out, room.end});
         conversion.console.pending += scanned.output.marks;
         conversion.attribute = scanned.output.attribute;
+        conversion.notes.keptSequences += scanned.output.keptSequences;
+        conversion.notes.rawCodes += scanned.output.rawCodes + CodeBytes(scanned.copyFrom, scanned.at);
         WriteBytes(conversion.writer, conversion.console,
                    std::string_view(reinterpret_cast<const char*>(scanned.copyFrom),
                                     static_cast<std::size_t>(scanned.at - scanned.copyFrom)));

@@ -2,12 +2,28 @@
 
 #include <cstring>
 
+#include "base/control_bytes.h"
+
 namespace {
 
 constexpr std::size_t bufferSize = 64 * 1024;
 // A file system takes whole pages fastest: a full buffer is drained up to its
 // last whole page, and the rest moves to the front.
 constexpr std::size_t pageSize = 4096;
+
+void HandOn(OutputWriter& writer, const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return;
+    std::uint64_t ctrlZ = writer.last == endOfText ? 1 : 0;
+    std::uint64_t bare = data[0] == lineFeed && writer.last != carriageReturn ? 1 : 0;
+    for (std::size_t i = 1; i < size; ++i) {
+        ctrlZ += data[i - 1] == endOfText;
+        bare += data[i] == lineFeed && data[i - 1] != carriageReturn;
+    }
+    writer.ctrlZ += ctrlZ;
+    writer.bareLineFeeds += bare;
+    writer.last = data[size - 1];
+    writer.sink.write(writer.sink.context, data, size);
+}
 
 }  // namespace
 
@@ -19,14 +35,14 @@ OutputWriter MakeOutputWriter(ByteSink sink) {
 void FlushWriter(OutputWriter& writer, ProgressConsole& console) {
     if (writer.length == 0) return;
     FlushMarks(console);
-    writer.sink.write(writer.sink.context, writer.buffer.data(), writer.length);
+    HandOn(writer, writer.buffer.data(), writer.length);
     writer.length = 0;
 }
 
 void DrainFullWriter(OutputWriter& writer, ProgressConsole& console) {
     const std::size_t whole = writer.length / pageSize * pageSize;
     FlushMarks(console);
-    writer.sink.write(writer.sink.context, writer.buffer.data(), whole);
+    HandOn(writer, writer.buffer.data(), whole);
     writer.length -= whole;
     std::memmove(writer.buffer.data(), writer.buffer.data() + whole, writer.length);
 }

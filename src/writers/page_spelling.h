@@ -31,6 +31,9 @@ struct EncodedPage {
     // Codes that hold a byte 1A, where a sender that stops at the first
     // Ctrl-Z cuts the file: only where the format has no other form.
     std::size_t ctrlZCodes = 0;
+    // Codes that hold a byte 0A or 0D, which a sender that turns LF into
+    // CR LF breaks: only where the format has no other form.
+    std::size_t lineCodes = 0;
     std::size_t undrawableCells = 0;  // written as blanks in their background
 };
 
