@@ -168,6 +168,8 @@ TEST(ConversionLoop, NotesAreCountedWhereTheBytesAreWritten) {
         {"the Ctrl-Z that ends the output is not inside", "AA", {}},
         {"bare LFs in text and in an attribute code", "a\nb\r\nc\x1b[1;32md", {0, 0, 0, 2}},
         {"a run of LFs is a repeat code that holds one", "x\n\n\n\ny", {0, 0, 0, 1}},
+        {"counted across the writer's pieces", [] { std::string s; for (int i = 0; i < 50000; ++i) s += "ab\nc\r\nAAAA\x1az"; return s; }(),
+         {0, 0, 50000, 50000}},
     };
     // clang-format on
     std::string filler;

@@ -36,14 +36,6 @@ inline std::uint8_t* CopyStretch(std::uint8_t* out, const std::uint8_t* from, co
     return out + size;
 }
 
-// The plain 0C, 16 and 19 bytes of a stretch of text, which an AVATAR/0
-// reader takes for codes.
-inline std::size_t CodeBytes(const std::uint8_t* from, const std::uint8_t* to) {
-    std::size_t count = 0;
-    for (; from < to; ++from) count += IsAvatarCode(*from) ? 1u : 0u;
-    return count;
-}
-
 // A three-byte AVATAR code as one fixed-size store of a word made in
 // registers; the fourth byte is written over by whatever follows.
 inline std::uint8_t* PutCode(std::uint8_t* out, std::uint8_t first, std::uint8_t second, std::uint8_t third) {
@@ -110,12 +102,6 @@ struct ScanOutput {
     std::size_t rawCodes;
 };
 
-// The unchanged text before an item, its raw codes counted.
-inline void CopyText(ScanOutput& output, const std::uint8_t* from, const std::uint8_t* to) {
-    output.rawCodes += CodeBytes(from, to);
-    output.out = CopyStretch(output.out, from, to);
-}
-
 // Any other complete sequence, through its translator; non-inline, as these
 // are few and the translators return strings.
 void PutTranslation(ScanOutput& output, const std::uint8_t* from, const std::uint8_t* to) {
@@ -133,7 +119,7 @@ void PutTranslation(ScanOutput& output, const std::uint8_t* from, const std::uin
 // A colour sequence found in the table: the commonest item of all.
 inline const std::uint8_t* PutHeldColour(const ColourSequenceTable::Entry& entry, const std::uint8_t* p,
                                          const std::uint8_t* next, const std::uint8_t* copyFrom, ScanOutput& output) {
-    CopyText(output, copyFrom, p);
+    output.out = CopyStretch(output.out, copyFrom, p);
     if (entry.change.blocked) [[unlikely]] {
         ++output.keptSequences;
         output.out = CopyStretch(output.out, p, next);
@@ -153,7 +139,7 @@ inline const std::uint8_t* ScanCursorMove(const std::uint8_t* p, const std::uint
     while (letter < p + longestSequence && static_cast<unsigned>(*letter - '0') < 10) ++letter;
     if (letter == p + longestSequence || static_cast<unsigned>(*letter - 'A') >= 4) return nullptr;
     const std::uint8_t* next = letter + 1;
-    CopyText(output, copyFrom, p);
+    output.out = CopyStretch(output.out, copyFrom, p);
     if (MovesOneStep(
             std::string_view(reinterpret_cast<const char*>(p + 2), static_cast<std::size_t>(letter - p - 2)))) {
         const std::uint8_t code[2] = {0x16, OneStepCode(*letter)};
@@ -183,7 +169,7 @@ inline const std::uint8_t* ScanCursorMove(const std::uint8_t* p, const std::uint
     const std::uint8_t* letter = FindTerminator(p + 1, p + longestSequence);
     if (letter == nullptr) return nullptr;  // too long to collect
     const std::uint8_t* next = letter + 1;
-    CopyText(output, copyFrom, p);
+    output.out = CopyStretch(output.out, copyFrom, p);
     PutTranslation(output, p, next);
     if (EarnsMark(*letter)) ++output.marks;
     return next;
@@ -198,7 +184,7 @@ inline const std::uint8_t* ScanRun(const std::uint8_t* p, const std::uint8_t* ne
     if (count >= longestRepeat && output.end - output.out < (p - copyFrom) + outputMargin +
                                                                 3 * static_cast<std::ptrdiff_t>(count / longestRepeat))
         return nullptr;  // left to the loop, whose writer drains as it goes
-    CopyText(output, copyFrom, p);
+    output.out = CopyStretch(output.out, copyFrom, p);
     for (; count >= longestRepeat; count -= longestRepeat, ++output.marks)
         output.out = PutCode(output.out, repeatCode, *p, static_cast<std::uint8_t>(longestRepeat));
     if (count >= 4) {
@@ -231,9 +217,22 @@ inline const std::uint8_t* ScanItem(ColourSequenceTable::Entry* entries, const s
         return next;
     }
     if (*p == endOfText) return nullptr;  // the text may end here
-    // Each byte of a run but its last three has its event bit: a run that
-    // ends inside the block ends three bytes after the first bit left clear.
-    const std::uint64_t clear = ~masks.events & (~std::uint64_t{0} << at);
+    const std::uint64_t place = std::uint64_t{1} << at;
+    if ((masks.runs & place) == 0) {
+        // 0C, 16 or 19, up to three of them: copied as they stand, which an
+        // AVATAR/0 reader takes for codes. Before a 0x1A the loop decides
+        // where the text ends, as after any bytes copied.
+        const std::uint8_t* next = p + 1;
+        while (*next == *p) ++next;
+        if (*next == endOfText) return nullptr;
+        output.out = CopyStretch(output.out, copyFrom, p);
+        for (const std::uint8_t* code = p; code < next; ++code) *output.out++ = *code;
+        output.rawCodes += static_cast<std::size_t>(next - p);
+        return next;
+    }
+    // Each byte of a run but its last three has its run bit: a run that ends
+    // inside the block ends three bytes after the first bit left clear.
+    const std::uint64_t clear = ~masks.runs & (~std::uint64_t{0} << at);
     const std::uint8_t* next = clear != 0 ? block + std::countr_zero(clear) + 3 : RunEnd(p, end);
     return ScanRun(p, next, end, copyFrom, output);
 }
@@ -289,7 +288,7 @@ void ConvertInBuffer(Conversion& conversion, std::uint8_t& current) {
         conversion.console.pending += scanned.output.marks;
         conversion.attribute = scanned.output.attribute;
         conversion.notes.keptSequences += scanned.output.keptSequences;
-        conversion.notes.rawCodes += scanned.output.rawCodes + CodeBytes(scanned.copyFrom, scanned.at);
+        conversion.notes.rawCodes += scanned.output.rawCodes;
         WriteBytes(conversion.writer, conversion.console,
                    std::string_view(reinterpret_cast<const char*>(scanned.copyFrom),
                                     static_cast<std::size_t>(scanned.at - scanned.copyFrom)));
