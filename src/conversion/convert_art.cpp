@@ -18,6 +18,8 @@ std::optional<ConversionEnd> Opened(const ConversionRequest& request, Conversion
     switch (OpenConversionDestination(files, request.destination)) {
         case DestinationOpening::Ready: return std::nullopt;
         case DestinationOpening::Failed: return ConversionEnd::Stopped;
+        case DestinationOpening::FolderLocked: return ConversionEnd::FolderLocked;
+        case DestinationOpening::ForeignOwner: return ConversionEnd::ForeignOwner;
         case DestinationOpening::SameFile: return ConversionEnd::SameFile;
     }
     return ConversionEnd::Stopped;

@@ -50,13 +50,21 @@ void ShowNotes(Console& console, Engine engine, const ConversionNotes& counted, 
         if (page.undrawableCells > 0)
             note(Counted(page.undrawableCells, " cell could not be drawn (glyphs 05, 07-0D) and is written as a blank.",
                          " cells could not be drawn (glyphs 05, 07-0D) and are written as blanks."));
-        std::uint16_t width = sauce.fields.tInfo[0];
-        if (sauce.found && sauce.fields.dataType == sauceCharacterData && width != 0 && width != screenColumns)
+        // AVATAR readers are 80 columns wide: the page of --screen is too.
+        int width = SauceColumns(sauce.fields);
+        if (sauce.found && width != 0 && width != defaultColumns)
             note("the art was made for " + std::to_string(width) + " columns and is drawn at 80.");
     }
     if (notes.empty()) return;
     SetColour(console, lightGrey);
     WriteText(console, "\r\n" + notes);
+}
+
+// A destination refused after the header: in the colour of the errors.
+RunEnd Refuse(Reporter& reporter, Refusal refusal, const std::string& destinationName) {
+    SetColour(reporter.console, lightRed);
+    ReportRefusal(reporter, refusal, destinationName);
+    return {userErrorStatus, {}};
 }
 
 RunEnd Convert(ArtSource& source, const CommandLine& line, const std::string& sourceName,
@@ -72,10 +80,9 @@ RunEnd Convert(ArtSource& source, const CommandLine& line, const std::string& so
             if (!console.interrupted) ShowNotes(console, choice.engine, report.notes, source.sauce);
             return {};
         case ConversionEnd::TooTall: ReportRefusal(reporter, Refusal::ArtTooTall, ""); return {userErrorStatus, {}};
-        case ConversionEnd::SameFile:
-            SetColour(console, lightRed);
-            ReportRefusal(reporter, Refusal::SameFile, destinationName);
-            return {userErrorStatus, {}};
+        case ConversionEnd::SameFile: return Refuse(reporter, Refusal::SameFile, destinationName);
+        case ConversionEnd::FolderLocked: return Refuse(reporter, Refusal::FolderLocked, destinationName);
+        case ConversionEnd::ForeignOwner: return Refuse(reporter, Refusal::ForeignOwner, destinationName);
         case ConversionEnd::Stopped: break;
     }
     return {0, report.failure};

@@ -1,5 +1,6 @@
 // The viewer of a build made without libansilove and libgd: the picture
 // options are refused before either of the others is called.
+#include "viewer/gif_file.h"
 #include "viewer/picture_files.h"
 
 bool PicturesBuilt() { return false; }
@@ -7,3 +8,5 @@ bool PicturesBuilt() { return false; }
 int WritePictures(const ViewRequest&, Reporter&) { return 2; }
 
 int WriteComparePicture(const ViewRequest&, Reporter&, StandardOutput&) { return 2; }
+
+int WriteGifs(const ViewRequest&, Reporter&) { return 2; }

@@ -3,8 +3,11 @@
 #include <array>
 #include <charconv>
 #include <span>
+#include <string_view>
 
 #include "cli/command_line.h"
+#include "screen/page.h"
+#include "viewer/line_speed.h"
 
 namespace {
 
@@ -27,6 +30,15 @@ void SetTerminal(ViewRequest& request, const std::string& argument) {
         request.error = "invalid argument '" + argument + "' for '--terminal' (ansi, avatar or qodem)";
 }
 
+void SetBareLineFeed(ViewRequest& request, const std::string& argument) {
+    if (argument == "newline")
+        request.bareLineFeed = BareLineFeed::NewLine;
+    else if (argument == "down")
+        request.bareLineFeed = BareLineFeed::Down;
+    else
+        request.error = "invalid argument '" + argument + "' for '--bare-lf' (newline or down)";
+}
+
 void SetNumber(int& number, const char* option, ViewRequest& request, const std::string& argument) {
     int value = 0;
     auto [end, error] = std::from_chars(argument.data(), argument.data() + argument.size(), value);
@@ -35,9 +47,23 @@ void SetNumber(int& number, const char* option, ViewRequest& request, const std:
     number = value;
 }
 
+void SetColumns(ViewRequest& request, const std::string& argument) {
+    SetNumber(request.columns, "--columns", request, argument);
+    if (request.error.empty() && (request.columns < 1 || request.columns > widestColumns))
+        request.error = "the columns must be 1 to " + std::to_string(widestColumns);
+}
+
+void SetLineSpeed(ViewRequest& request, const std::string& argument) {
+    SetNumber(request.lineSpeed, "--baud", request, argument);
+    if (!request.error.empty() || IsLineSpeed(request.lineSpeed)) return;
+    std::string speeds;
+    for (int speed : lineSpeeds) speeds += (speeds.empty() ? "" : ", ") + std::to_string(speed);
+    request.error = "invalid line speed '" + argument + "' for '--baud' (" + speeds + ")";
+}
+
 // One line per option: its spelling (its id is its place here), what it
 // sets, its lines in --help.
-const std::array<ViewOption, 13> options = {{
+const std::array<ViewOption, 17> options = {{
     {{"--help", "-h", 0},
      [](ViewRequest& r, const std::string&) { r.help = true; },
      "  -h, --help         show this help and exit\n"},
@@ -51,6 +77,15 @@ const std::array<ViewOption, 13> options = {{
      "                     avatar (a pure one: escape sequences are shown as text),\n"
      "                     qodem (Qodem 1.0.1: AVATAR codes right after a sequence\n"
      "                     are shown as glyphs)\n"},
+    {{"--columns", "", 0, true},
+     SetColumns,
+     "      --columns=N    draw on a page N columns wide, 1 to 1000 (default: the\n"
+     "                     width the SAUCE record gives, else 80)\n"},
+    {{"--bare-lf", "", 0, true},
+     SetBareLineFeed,
+     "      --bare-lf=HOW  what a line feed without a CR before it does: newline\n"
+     "                     (default: a new line, as art files mean it) or down\n"
+     "                     (one row down in the same column, as a raw terminal)\n"},
     {{"--compare", "", 0},
      [](ViewRequest& r, const std::string&) { r.compare = true; },
      "      --compare      compare SOURCE and CONVERTED cell by cell: prints 'same'\n"
@@ -60,7 +95,8 @@ const std::array<ViewOption, 13> options = {{
      "      --cursor       with --compare, a cursor left elsewhere is a difference\n"},
     {{"--info", "", 0},
      [](ViewRequest& r, const std::string&) { r.info = true; },
-     "      --info         print each file's SAUCE record instead of drawing it\n"},
+     "      --info         print each file's SAUCE record instead of drawing it,\n"
+     "                     whether it animates and how long it takes to arrive\n"},
     {{"--ice", "", 0},
      [](ViewRequest& r, const std::string&) { r.ice = IceChoice::On; },
      "      --ice          show attribute bit 7 as a bright background (iCE colours)\n"},
@@ -72,6 +108,15 @@ const std::array<ViewOption, 13> options = {{
      "      --png          write a PNG picture of each file, FILE.png beside it;\n"
      "                     with --compare, both pages in one, differing cells framed:\n"
      "                     --compare SOURCE CONVERTED --png OUT.png\n"},
+    {{"--gif", "", 0},
+     [](ViewRequest& r, const std::string&) { r.gif = true; },
+     "      --gif          write an animated GIF of each file as a caller sees it\n"
+     "                     arrive, FILE.gif beside it; blink blinks unless iCE\n"},
+    {{"--baud", "", 0, true},
+     SetLineSpeed,
+     "      --baud=BPS     the line speed of --gif in bit/s (default 9600): 300,\n"
+     "                     1200, 2400, 4800, 9600, 14400, 19200, 28800, 33600,\n"
+     "                     56000 or 57600; ten bits a byte\n"},
     {{"--font-width", "", 0, true},
      [](ViewRequest& r, const std::string& a) { SetNumber(r.fontWidth, "--font-width", r, a); },
      "      --font-width=9 pictures in the 9-pixel-wide VGA font (default 8)\n"},
@@ -83,15 +128,24 @@ const std::array<ViewOption, 13> options = {{
      "      --ansi         write the page of FILE as ANSI text (code page 437)\n"},
     {{"--output", "-o", 0, true},
      [](ViewRequest& r, const std::string& a) { r.outputName = a; },
-     "  -o, --output=OUT   the file --png or --ansi writes, for one file\n"
+     "  -o, --output=OUT   the file --png, --gif or --ansi writes, for one file\n"
      "                     (--ansi without it: standard output)\n"},
 }};
+
+// The id of an option, its place in the table.
+int OptionId(std::string_view spelling) {
+    for (std::size_t i = 0; i < options.size(); ++i)
+        if (spelling == options[i].spelling.longName) return static_cast<int>(i);
+    return -1;
+}
 
 // Checks the options that make files, and takes the picture's name of
 // --compare --png out of the names; returns why they do not go together, or
 // nothing.
 std::string FileOptionsError(ViewRequest& request, bool outputGiven) {
-    if (request.png && request.ansi) return "--png and --ansi make different files: give one of them";
+    if (request.png + request.ansi + request.gif > 1)
+        return "--png, --ansi and --gif make different files: give one of them";
+    if (request.gif && (request.compare || request.info)) return "--gif animates each file: no --compare or --info";
     if (request.ansi && (request.compare || request.info)) return "--ansi writes one page: no --compare or --info";
     if (request.png && request.info) return "--png draws pages: no --info";
     if (request.fontWidth != 8 && request.fontWidth != 9) return "the font width must be 8 or 9";
@@ -107,9 +161,38 @@ std::string FileOptionsError(ViewRequest& request, bool outputGiven) {
             return "--compare --png takes SOURCE, CONVERTED and the picture's name (OUT.png or -o OUT.png)";
         return "";
     }
-    if (outputGiven && !request.png && !request.ansi) return "-o names the file of --png or --ansi";
+    if (outputGiven && !request.png && !request.ansi && !request.gif)
+        return "-o names the file of --png, --gif or --ansi";
     if (request.ansi && names > 1) return "--ansi writes one file";
     if (outputGiven && names > 1) return "-o names the picture of one file";
+    return "";
+}
+
+// An option that changes nothing in the mode asked for, or that another
+// option undoes, is told rather than dropped: the user meant something by it.
+std::string IdleOptionError(const ViewRequest& request, const CommandLine& line) {
+    auto given = [&](std::string_view option) { return HasOption(line, OptionId(option)); };
+    if (given("--ice") && given("--no-ice")) return "--ice and --no-ice undo each other: give one of them";
+    bool pictures = request.png || request.gif;
+    const char* beside = request.info ? "--info" : "--ansi";
+    struct Idle {
+        const char* option;
+        bool works;
+        std::string reason;
+    };
+    const Idle idle[] = {
+        {"--info", !request.compare, "does nothing with --compare"},
+        {"--cursor", request.compare && !request.png,
+         request.compare ? "does nothing with --png: the picture frames cells alone"
+                         : "does nothing without --compare"},
+        {"--ice", !request.info && !request.ansi, std::string("does nothing with ") + beside},
+        {"--no-ice", !request.info && !request.ansi, std::string("does nothing with ") + beside},
+        {"--font-width", pictures, "does nothing without --png or --gif"},
+        {"--scale", pictures, "does nothing without --png or --gif"},
+        {"--baud", request.gif, "does nothing without --gif"},
+    };
+    for (const Idle& option : idle)
+        if (!option.works && given(option.option)) return std::string(option.option) + " " + option.reason;
     return "";
 }
 
@@ -130,6 +213,7 @@ ViewRequest ReadViewRequest(const std::vector<std::string>& words) {
     bool outputGiven = HasOption(line, static_cast<int>(options.size() - 1));  // -o, the table's last
     if (request.error.empty() && outputGiven && request.outputName.empty()) request.error = "-o names no file";
     if (request.error.empty()) request.error = FileOptionsError(request, outputGiven);
+    if (request.error.empty()) request.error = IdleOptionError(request, line);
     return request;
 }
 
@@ -138,6 +222,7 @@ std::string ViewerHelp() {
         "Usage: kelvoran-view [OPTION]... FILE...\n"
         "  or:  kelvoran-view --compare [OPTION]... SOURCE CONVERTED [--png OUT.png]\n"
         "  or:  kelvoran-view --png [OPTION]... FILE... | --ansi FILE [-o OUT]\n"
+        "  or:  kelvoran-view --gif [--baud=BPS] [OPTION]... FILE...\n"
         "Draw ANSI art, or AVATAR/0 art for names ending in .avt, as a terminal shows it.\n\n";
     for (const ViewOption& option : options) text += option.help;
     text +=
