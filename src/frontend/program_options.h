@@ -6,9 +6,9 @@
 #include "conversion/convert_art.h"
 
 // The converter's options.
-enum ProgramOption { helpOption, versionOption, screenOption, targetOption, quietOption, crlfOption };
+enum ProgramOption { helpOption, versionOption, screenOption, targetOption, quietOption, crlfOption, toOption };
 
-inline constexpr std::array<OptionSpelling, 6> programOptions = {{
+inline constexpr std::array<OptionSpelling, 7> programOptions = {{
     {"--help", "-h", helpOption},
     {"--version", "", versionOption},
     // Draw the art, then write the finished screen.
@@ -17,6 +17,8 @@ inline constexpr std::array<OptionSpelling, 6> programOptions = {{
     {"--quiet", "-q", quietOption},
     // The default engine writes each bare LF of the source as CR LF.
     {"--crlf", "", crlfOption},
+    // The formats written, named with commas between them.
+    {"--to", "", toOption, true},
 }};
 
 // What the command line asks of every conversion of a run.

@@ -16,6 +16,9 @@
 struct PageForm {
     CellLook look;
     std::string_view lineEnd;
+    // The file's SAUCE record says that attribute bit 7 is a bright
+    // background, not blink.
+    bool iceColours = false;
 };
 
 // Where the marks of the progress go: one per attribute code and per repeat
@@ -31,10 +34,10 @@ struct EncodedPage {
     // Codes that hold a byte 1A, where a sender that stops at the first
     // Ctrl-Z cuts the file: only where the format has no other form.
     std::size_t ctrlZCodes = 0;
+    std::size_t undrawableCells = 0;  // written as blanks in their background
     // Codes that hold a byte 0A or 0D, which a sender that turns LF into
     // CR LF breaks: only where the format has no other form.
     std::size_t lineCodes = 0;
-    std::size_t undrawableCells = 0;  // written as blanks in their background
 };
 
 // A format's spelling of the finished page; the bytes go out in pieces of at
