@@ -49,11 +49,11 @@ OneFile Unconverted(const ConversionReport& report, const std::string& sourceNam
 
 }  // namespace
 
-OneFile ConvertOneOf(OneSource& one, const std::string& destinationName, Engine engine, const OutputFormat& format,
-                     Reporter& reporter) {
-    const OutputFormat& from = SourceFormat(one.name, one.from);
-    if (TranslatesItemByItem(engine, format, from))
-        return ConvertOne(one.name, destinationName, engine, format, one.from, reporter);
+OneFile ConvertOneOf(OneSource& one, const std::string& destinationName, ConversionChoice choice,
+                     const OutputFormat& format, Reporter& reporter) {
+    const OutputFormat& from = SourceFormat(one.name, choice.from);
+    if (TranslatesItemByItem(choice.engine, format, from))
+        return ConvertOne(one.name, destinationName, choice, format, reporter);
     if (one.refused) return *one.refused;
     if (!one.opened) {
         one.source.waitContext = &reporter.console;
@@ -65,7 +65,7 @@ OneFile ConvertOneOf(OneSource& one, const std::string& destinationName, Engine 
         }
         one.opened = true;
     }
-    ConversionRequest request{one.source, engine, format, destinationName, reporter.console, false, true};
+    ConversionRequest request{one.source, choice.engine, format, destinationName, reporter.console, false, choice.crlf};
     request.drawn = &one.drawn;
     request.from = &from;
     ConversionReport report = ConvertArt(request);
@@ -84,8 +84,8 @@ void EndOneSource(OneSource& one) {
     one.opened = false;
 }
 
-OneFile ConvertOne(const std::string& sourceName, const std::string& destinationName, Engine engine,
-                   const OutputFormat& format, const OutputFormat* from, Reporter& reporter) {
+OneFile ConvertOne(const std::string& sourceName, const std::string& destinationName, ConversionChoice choice,
+                   const OutputFormat& format, Reporter& reporter) {
     ArtSource source;
     source.waitContext = &reporter.console;
     source.beforeWait = FlushBeforeRead;
@@ -93,8 +93,8 @@ OneFile ConvertOne(const std::string& sourceName, const std::string& destination
         if (error == EINTR) return {OneFileEnd::Interrupted, {}, {}, {}};
         return Refused(sourceName, std::strerror(error));
     }
-    ConversionRequest request{source, engine, format, destinationName, reporter.console, false, true};
-    request.from = &SourceFormat(sourceName, from);
+    ConversionRequest request{source, choice.engine, format, destinationName, reporter.console, false, choice.crlf};
+    request.from = &SourceFormat(sourceName, choice.from);
     ConversionReport report = ConvertArt(request);
     if (source.file.fd >= 0) CloseArtSource(source);
     if (report.end != ConversionEnd::Converted || reporter.console.interrupted)

@@ -8,15 +8,26 @@
 #include "conversion/source_format.h"
 
 // The converter's options.
-enum ProgramOption { helpOption, versionOption, screenOption, targetOption, quietOption, toOption, fromOption };
+enum ProgramOption {
+    helpOption,
+    versionOption,
+    screenOption,
+    targetOption,
+    quietOption,
+    crlfOption,
+    toOption,
+    fromOption
+};
 
-inline constexpr std::array<OptionSpelling, 7> programOptions = {{
+inline constexpr std::array<OptionSpelling, 8> programOptions = {{
     {"--help", "-h", helpOption},
     {"--version", "", versionOption},
     // Draw the art, then write the finished screen.
     {"--screen", "-s", screenOption},
     {"--target-directory", "-t", targetOption, true},
     {"--quiet", "-q", quietOption},
+    // The default engine writes each bare LF of the source as CR LF.
+    {"--crlf", "", crlfOption},
     // The formats written, named with commas between them.
     {"--to", "", toOption, true},
     // Read every source in this format, whatever its name says.
@@ -35,7 +46,14 @@ inline std::string_view DefaultSourceExtension(const CommandLine& line) {
     return SourceFormat("", SourceFormatAskedFor(line)).extension;
 }
 
-// The engine the command line asks for.
-inline Engine EngineAskedFor(const CommandLine& line) {
-    return HasOption(line, screenOption) ? Engine::Screen : Engine::Translation;
+// What the command line asks of every conversion of a run.
+struct ConversionChoice {
+    Engine engine;
+    bool crlf;                 // bare LFs as CR LF, the default engine
+    const OutputFormat* from;  // the sources' format; null: each source's own, by its name
+};
+
+inline ConversionChoice ChoiceOf(const CommandLine& line) {
+    return {HasOption(line, screenOption) ? Engine::Screen : Engine::Translation, HasOption(line, crlfOption),
+            SourceFormatAskedFor(line)};
 }
