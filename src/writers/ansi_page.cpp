@@ -114,7 +114,7 @@ void WriteLineEnds(Writer& writer) {
 void Spell(void* context, const Step& step) {
     Writer& writer = *static_cast<Writer*>(context);
     bool quiet = step.kind == StepKind::Position || step.kind == StepKind::LineEnd ||
-                 (step.kind == StepKind::Fill && (step.cell.attribute & lookBits) == writer.clearLook);
+                 (step.kind == StepKind::Fill && !step.scrolls && (step.cell.attribute & lookBits) == writer.clearLook);
     if (!quiet) WriteLineEnds(writer);
     switch (step.kind) {
         case StepKind::Clear:
@@ -125,7 +125,16 @@ void Spell(void* context, const Step& step) {
             writer.clearLook = step.attribute & lookBits;
             break;
         case StepKind::Cells: WriteRun(writer, step.cell, step.count, step.next); break;
-        case StepKind::LineEnd: ++writer.lineEnds; break;
+        case StepKind::LineEnd:
+            // A row that scrolls in takes the background in force: the line
+            // ends before it are written in the attribute they need.
+            if (step.scrolls && (writer.attribute == unknownAttribute ||
+                                 (writer.attribute & lookBits) != (step.cell.attribute & lookBits))) {
+                WriteLineEnds(writer);
+                PutAttribute(writer, BlankAttribute(writer, step.cell, unknownAttribute));
+            }
+            ++writer.lineEnds;
+            break;
         case StepKind::Return: Put(writer, '\r'); break;
         case StepKind::Attribute: PutAttribute(writer, step.attribute); break;
         case StepKind::Position:
@@ -135,7 +144,7 @@ void Spell(void* context, const Step& step) {
         case StepKind::Fill:
             // An ANSI reader clears in the attribute in force: where the rest
             // of the row looks like the clear, it shows already.
-            if ((step.cell.attribute & lookBits) == writer.clearLook) break;
+            if (!step.scrolls && (step.cell.attribute & lookBits) == writer.clearLook) break;
             PutAttribute(writer, step.cell.attribute);
             PutText(writer, "\x1b[K");
             break;
