@@ -30,10 +30,19 @@ struct RunOptions {
     // Called with the child's pid while it runs; the run's output is still read.
     std::function<void(pid_t)> whileRunning = {};
     long fileSizeLimit = -1;    // RLIMIT_FSIZE of the run in bytes, when not -1
+    long memoryLimit = -1;      // RLIMIT_AS of the run in bytes ("ulimit -v"), when not -1
     std::string binary = {};    // another program than the converter, when not empty
     std::string input = {};     // a file opened as standard input (from the folder), when not empty
     bool unprivileged = false;  // run as nobody when the test runs as root, so that modes bind
+    // Standard output: a pipe the test reads, closed (">&-"), or a file of
+    // the folder opened for appending (">> NAME").
+    bool outputClosed = false;
+    bool inputClosed = false;  // "<&-"
+    std::string appendOutputTo = {};
 };
+
+// The user and group an unprivileged run has.
+inline constexpr unsigned unprivilegedUser = 65534;
 
 RunResult RunKelvoran(const RunOptions& options);
 

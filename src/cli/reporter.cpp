@@ -16,17 +16,25 @@ const char* DosText(Refusal refusal) {
         case Refusal::AnsiDestination: return "Error, destination is an ANSI file.";
         case Refusal::ArtTooTall: return "Error, art too tall for --screen.";
         case Refusal::EmptyDestination: return "Error, destination name is empty.";
+        case Refusal::FolderLocked: return "Error, destination folder is not writable.";
+        case Refusal::ForeignOwner: return "Error, destination belongs to another user.";
     }
     return "";
 }
 
-const char* UnixReason(Refusal refusal) {
+}  // namespace
+
+const char* RefusalReason(Refusal refusal) {
     switch (refusal) {
         case Refusal::SameFile: return "would overwrite its source";
         case Refusal::ArtTooTall: return "art too tall for the page";
+        case Refusal::FolderLocked: return "its folder is not writable, so it cannot be replaced whole";
+        case Refusal::ForeignOwner: return "belongs to another user or group, which a replacement would not keep";
         default: return DosText(refusal);
     }
 }
+
+namespace {
 
 void UnixMessage(Reporter& reporter, std::string_view name, std::string_view reason) {
     WriteText(reporter.console, reporter.program);
@@ -47,13 +55,25 @@ Reporter MakeReporter(MessageStyle style, std::string program) {
 }
 
 void ReportRefusal(Reporter& reporter, Refusal refusal, std::string_view name) {
-    if (reporter.style == MessageStyle::Unix) return UnixMessage(reporter, name, UnixReason(refusal));
+    if (reporter.style == MessageStyle::Unix) return UnixMessage(reporter, name, RefusalReason(refusal));
     WriteText(reporter.console, DosText(refusal));
     WriteText(reporter.console, "\r\r\n");
 }
 
 void ReportFileError(Reporter& reporter, std::string_view name, int error) {
     UnixMessage(reporter, name, std::strerror(error));
+}
+
+void ReportUnwritten(Reporter& reporter, std::string_view name, DestinationOpening opening,
+                     const FileFailure& failure) {
+    switch (opening) {
+        case DestinationOpening::SameFile: return UnixMessage(reporter, name, "is the file being read");
+        case DestinationOpening::FolderLocked: return UnixMessage(reporter, name, RefusalReason(Refusal::FolderLocked));
+        case DestinationOpening::ForeignOwner: return UnixMessage(reporter, name, RefusalReason(Refusal::ForeignOwner));
+        case DestinationOpening::Ready:
+        case DestinationOpening::Failed: break;
+    }
+    UnixMessage(reporter, name, std::strerror(failure.error));
 }
 
 void ReportProblem(Reporter& reporter, std::string_view name, std::string_view reason) {

@@ -7,6 +7,7 @@
 #include "conversion/output_format.h"
 #include "platform/console.h"
 #include "platform/file_failure.h"
+#include "screen/screen.h"
 #include "writers/page_spelling.h"
 
 // One conversion, for every form of both programs: an open source, the
@@ -16,6 +17,13 @@
 enum class Engine {
     Translation,  // the source's bytes translated item by item, in the format's stream translation
     Screen,       // the source drawn on the screen model first, the finished page then spelled
+};
+
+// A source drawn once for the formats of one run: the first conversion that
+// spells the page reads and draws it here, the others spell it as it stands.
+struct DrawnSource {
+    Screen screen = MakeScreen(ScreenMode::Ansi);
+    bool drawn = false;
 };
 
 struct ConversionRequest {
@@ -30,13 +38,20 @@ struct ConversionRequest {
     // is opened.
     void (*beforeWriting)(void* context) = nullptr;
     void* context = nullptr;
+    // The page of a source converted into several formats, or null; with it
+    // the source is read only while the page is not drawn yet.
+    DrawnSource* drawn = nullptr;
 };
 
 enum class ConversionEnd {
     Converted,
     TooTall,   // the screen engine: the art went past the page, nothing was created
     SameFile,  // the destination is the open source: nothing was changed
-    Stopped,   // see the failure; none when Ctrl-C came before the destination was opened
+    // An existing destination that cannot be replaced whole, refused before
+    // anything was written:
+    FolderLocked,  // its folder takes no new file
+    ForeignOwner,  // its owner or group would not be kept
+    Stopped,       // see the failure; none when Ctrl-C came before the destination was opened
 };
 
 struct ConversionReport {

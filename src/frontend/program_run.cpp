@@ -5,6 +5,7 @@
 #include "cli/console_texts.h"
 #include "cli/version.h"
 #include "conversion/open_destination.h"
+#include "frontend/asked_formats.h"
 #include "frontend/batch_run.h"
 #include "frontend/classic_run.h"
 #include "frontend/filter_run.h"
@@ -34,7 +35,17 @@ bool NamesAStandardStream(const std::vector<std::string>& names) {
 // forms made for scripts.
 bool HasClassicForm(const CommandLine& line) {
     return line.error.empty() && !HasOption(line, helpOption) && !HasOption(line, versionOption) &&
-           !HasOption(line, targetOption) && !HasOption(line, quietOption) && !NamesAStandardStream(line.names);
+           !HasOption(line, targetOption) && !HasOption(line, quietOption) && !HasOption(line, toOption) &&
+           !NamesAStandardStream(line.names);
+}
+
+// Two target folders: which one was meant is not for the program to guess.
+std::string TargetGivenTwice(const CommandLine& line) {
+    std::vector<std::string> folders;
+    for (const FoundOption& option : line.options)
+        if (option.id == targetOption) folders.push_back(option.argument);
+    if (folders.size() < 2) return "";
+    return "-t names one target folder, not both '" + folders[0] + "' and '" + folders[1] + "'";
 }
 
 }  // namespace
@@ -53,6 +64,21 @@ RunEnd RunProgram(const std::vector<std::string>& arguments, Reporter& reporter)
     if (HasOption(line, versionOption)) {
         ShowVersion();
         return {};
+    }
+    if (std::string twice = TargetGivenTwice(line); !twice.empty()) {
+        reporter.style = MessageStyle::Unix;
+        ReportUsageError(reporter, twice);
+        return {usageErrorStatus, {}};
+    }
+    if (std::string error = FormatsAskedFor(line).error; !error.empty()) {
+        ReportUsageError(reporter, error);
+        return {usageErrorStatus, {}};
+    }
+    // Only a bare "kelvoran" shows the usage screen: options with no file are a mistake.
+    if (!line.options.empty() && line.names.empty()) {
+        reporter.style = MessageStyle::Unix;
+        ReportUsageError(reporter, "missing file operand");
+        return {usageErrorStatus, {}};
     }
     if (HasOption(line, targetOption)) return {RunBatch(line, reporter), {}};
     if (reporter.style == MessageStyle::Unix) return {RunFilter(line, reporter), {}};

@@ -1,10 +1,14 @@
 #include "viewer/gif_file.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "pictures/gif_animation.h"
 #include "platform/destination.h"
 #include "viewer/arrival.h"
+#include "viewer/output_names.h"
 #include "viewer/picture_look.h"
-#include "viewer/problem_report.h"
 #include "viewer/viewed_art.h"
 
 namespace {
@@ -83,12 +87,10 @@ bool WriteGif(const std::string& name, const std::string& gifName, const ViewReq
     DestinationOpening opening = OpenDestinationFor(source.file, gifName, target.destination, failure);
     if (opening != DestinationOpening::Ready) {
         CloseArtSource(source);
-        if (opening == DestinationOpening::SameFile)
-            return ReportProblem(reporter, gifName, "is the file being read"), false;
-        return ReportFileError(reporter, gifName, failure.error), false;
+        return ReportUnwritten(reporter, gifName, opening, failure), false;
     }
     std::string problem =
-        Animate(name, request, source, art.screen.page, RowsToShow(art.screen), options, target, failure);
+        Animate(name, request, source, art.screen.page, std::max(RowsToShow(art.screen), 1), options, target, failure);
     CloseArtSource(source);
     if (!problem.empty() || target.error != 0 || Failed(failure)) {
         AbandonDestination(target.destination);
@@ -104,10 +106,12 @@ bool WriteGif(const std::string& name, const std::string& gifName, const ViewReq
 }  // namespace
 
 int WriteGifs(const ViewRequest& request, Reporter& reporter) {
+    std::vector<std::string> gifs;
+    for (const std::string& name : request.names)
+        gifs.push_back(request.outputName.empty() ? name + ".gif" : request.outputName);
+    if (!OutputNamesAreSafe(gifs, request.names, reporter)) return 1;
     bool allWritten = true;
-    for (const std::string& name : request.names) {
-        std::string gifName = request.outputName.empty() ? name + ".gif" : request.outputName;
-        allWritten = WriteGif(name, gifName, request, reporter) && allWritten;
-    }
+    for (std::size_t i = 0; i < request.names.size(); ++i)
+        allWritten = WriteGif(request.names[i], gifs[i], request, reporter) && allWritten;
     return allWritten ? 0 : 1;
 }

@@ -11,6 +11,7 @@
 #include "cli/console_texts.h"
 #include "cli/reporter.h"
 #include "cli/version.h"
+#include "platform/signals.h"
 #include "platform/terminal_names.h"
 #include "screen/screen_compare.h"
 #include "viewer/ansi_file.h"
@@ -139,7 +140,7 @@ int Ansi(const ViewRequest& request, Reporter& reporter, StandardOutput& out) {
     ViewedArt art;
     if (!DrawViewedArt(request.names[0], request, reporter, art)) return 1;
     NoteReading(reporter, request.names[0], request, art);
-    return WriteAnsiFile(art, request.names[0], request.outputName, reporter, out);
+    return WriteAnsiFile(art, request.outputName, reporter, out);
 }
 
 int Run(const ViewRequest& request, Reporter& reporter, StandardOutput& out) {
@@ -148,10 +149,14 @@ int Run(const ViewRequest& request, Reporter& reporter, StandardOutput& out) {
     if (request.version) return WriteOut(out, std::string("kelvoran-view ") + programVersion + "\n"), 0;
     if (request.names.empty()) return UsageError(reporter, "missing file operand");
     if ((request.png || request.gif) && !PicturesBuilt()) {
-        WriteText(reporter.console,
-                  "kelvoran-view: this build makes no PNG pictures: it was built without libansilove\n");
-        FlushConsole(reporter.console);
+        ReportProblem(reporter, request.png ? "--png" : "--gif", "this build makes no pictures");
         return usageStatus;
+    }
+    bool toOutput =
+        !((request.png || request.gif) && !request.compare) && !(request.ansi && !request.outputName.empty());
+    if (toOutput && OutputIsAmong(request.names)) {
+        ReportProblem(reporter, standardOutputName, "is the file being read");
+        return request.compare ? troubleStatus : 1;
     }
     if (request.compare && request.png) return WriteComparePicture(request, reporter, out);
     if (request.png) return WritePictures(request, reporter);
@@ -166,6 +171,7 @@ int Run(const ViewRequest& request, Reporter& reporter, StandardOutput& out) {
 
 int main(int argc, char** argv) {
     StandardOutput out = OpenStandardOutput();
+    InstallFileSignalHandlers();
     Reporter reporter = MakeReporter(MessageStyle::Unix, "kelvoran-view");
     ViewRequest request = ReadViewRequest(std::vector<std::string>(argv + 1, argv + argc));
     int status = Run(request, reporter, out);

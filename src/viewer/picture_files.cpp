@@ -5,28 +5,27 @@
 #include <vector>
 
 #include "pictures/compare_picture.h"
-#include "pictures/picture_file.h"
+#include "platform/destination.h"
 #include "platform/files.h"
 #include "screen/screen_compare.h"
+#include "viewer/output_names.h"
 #include "viewer/picture_look.h"
-#include "viewer/problem_report.h"
 #include "viewer/viewed_art.h"
 
 namespace {
 
 constexpr int troubleStatus = 2;
 
-// A picture named like a file it was drawn from would replace the art.
-bool Saved(const Picture& picture, const std::string& name, const std::vector<std::string>& drawnFrom,
-           Reporter& reporter) {
-    for (const std::string& source : drawnFrom)
-        if (SameExistingFile(name, source)) {
-            ReportProblem(reporter, name, "is the file being read");
-            return false;
-        }
-    std::string error = picture.error.empty() ? SavePicture(picture.png, name) : picture.error;
-    if (error.empty()) return true;
-    ReportProblem(reporter, name, error);
+// The picture written whole, never over a file the run has read.
+bool Saved(const Picture& picture, const std::string& name, const std::vector<FileStatus>& read, Reporter& reporter) {
+    if (!picture.error.empty()) {
+        ReportProblem(reporter, name, picture.error);
+        return false;
+    }
+    FileFailure failure;
+    DestinationOpening opening = WriteWholeFile(name, picture.png, read, failure);
+    if (opening == DestinationOpening::Ready) return true;
+    ReportUnwritten(reporter, name, opening, failure);
     return false;
 }
 
@@ -40,22 +39,33 @@ PictureOptions PictureOptionsFor(const ViewRequest& request, const ViewedArt& ar
 }
 
 int WritePictures(const ViewRequest& request, Reporter& reporter) {
+    std::vector<std::string> pictures;
+    for (const std::string& name : request.names)
+        pictures.push_back(request.outputName.empty() ? name + ".png" : request.outputName);
+    if (!OutputNamesAreSafe(pictures, request.names, reporter)) return 1;
     bool allWritten = true;
-    for (const std::string& name : request.names) {
+    std::vector<FileStatus> read;
+    for (std::size_t i = 0; i < request.names.size(); ++i) {
         ViewedArt art;
-        if (!DrawViewedArt(name, request, reporter, art)) {
+        if (!DrawViewedArt(request.names[i], request, reporter, art)) {
             allWritten = false;
             continue;
         }
-        Picture picture = PagePicture(art.screen.page, RowsToShow(art.screen), PictureOptionsFor(request, art));
-        allWritten =
-            Saved(picture, request.outputName.empty() ? name + ".png" : request.outputName, {name}, reporter) &&
-            allWritten;
+        read.push_back(art.identity);
+        // Art that draws no cell is the page as it stands: one blank row.
+        int rows = std::max(RowsToShow(art.screen), 1);
+        Picture picture = PagePicture(art.screen.page, rows, PictureOptionsFor(request, art));
+        allWritten = Saved(picture, pictures[i], read, reporter) && allWritten;
     }
     return allWritten ? 0 : 1;
 }
 
 int WriteComparePicture(const ViewRequest& request, Reporter& reporter, StandardOutput& out) {
+    for (const std::string& source : request.names)
+        if (LeadToOneFile(request.outputName, source)) {
+            ReportProblem(reporter, request.outputName, "is the file being read");
+            return troubleStatus;
+        }
     ViewedArt source;
     ViewedArt converted;
     if (!DrawViewedArt(request.names[0], request, reporter, source) ||
@@ -69,7 +79,7 @@ int WriteComparePicture(const ViewRequest& request, Reporter& reporter, Standard
                 differing.push_back({row, column});
     Picture picture = ComparePicture(source.screen.page, converted.screen.page, std::max(comparison.rows, 1), differing,
                                      PictureOptionsFor(request, source));
-    if (!Saved(picture, request.outputName, request.names, reporter)) return troubleStatus;
+    if (!Saved(picture, request.outputName, {source.identity, converted.identity}, reporter)) return troubleStatus;
     WriteOut(out, differing.empty() ? "same\n" : std::to_string(differing.size()) + " cells differ\n");
     return differing.empty() ? 0 : 1;
 }

@@ -2,7 +2,6 @@
 
 #include "art_source/draw_art.h"
 #include "conversion/output_format.h"
-#include "viewer/problem_report.h"
 
 namespace {
 
@@ -23,6 +22,7 @@ bool OpenViewedArt(const std::string& name, Reporter& reporter, ArtSource& sourc
         return false;
     }
     FileFailure failure = ReadArtRecord(source);
+    if (!Failed(failure)) failure.error = StatusOfSource(source.file, art.identity);
     if (Failed(failure)) {
         CloseArtSource(source);
         ReportFileError(reporter, name, failure.error);

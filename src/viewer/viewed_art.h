@@ -4,6 +4,7 @@
 
 #include "art_source/art_source.h"
 #include "cli/reporter.h"
+#include "platform/files.h"
 #include "sauce/sauce_fields.h"
 #include "sauce/sauce_record.h"
 #include "screen/screen.h"
@@ -16,7 +17,8 @@ struct ViewedArt {
     Screen screen;
     bool hasRecord = false;
     SauceFields fields;
-    SauceRecord record;  // as read, to be kept behind a copy in another format
+    SauceRecord record;   // as read, to be kept behind a copy in another format
+    FileStatus identity;  // the file read, which no output of the run may replace
 };
 
 // The reading of a file of that name as the request asks.

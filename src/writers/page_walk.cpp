@@ -4,6 +4,7 @@
 
 #include "base/attribute.h"
 #include "screen/cell_looks.h"
+#include "writers/text_codes.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ struct Walker {
     const StepSink& sink;
     CellLook look;
     const Page& page;
+    WalkCodes codes;
     int columns;     // the page's width
     Cell untouched;  // the look of what the reader's screen shows where nothing is written
     Cell run{};   // cells seen but not yet handed on
@@ -45,14 +47,16 @@ void EmitMove(Walker& walker, StepKind kind, int count = 0) {
     Emit(walker, Step{kind, {}, count});
 }
 
+void AddCells(Walker& walker, Cell seen, int count) {
+    if (walker.runLength > 0 && seen != walker.run)
+        EndRun(walker, IsBlank(seen.character) ? nextUnknown : seen.attribute);
+    walker.run = seen;
+    walker.runLength += count;
+}
+
 void WriteCells(Walker& walker, const ScreenRow& row, int from, int to) {
-    for (int column = from; column < to; ++column) {
-        Cell seen = walker.look(row[static_cast<std::size_t>(column)]);
-        if (walker.runLength > 0 && seen != walker.run)
-            EndRun(walker, IsBlank(seen.character) ? nextUnknown : seen.attribute);
-        walker.run = seen;
-        ++walker.runLength;
-    }
+    for (int column = from; column < to; ++column)
+        AddCells(walker, walker.look(row[static_cast<std::size_t>(column)]), 1);
 }
 
 // What a blank shows of an attribute: its background and blink bit.
@@ -76,6 +80,8 @@ struct RowPlan {
     bool fill;
     Cell fillLook;
     int from = 0;  // the cells before it show already: the reader was placed there
+    // Without an erase, a fill written as cells stops short of the row's last cell.
+    bool keepLastCell = false;
 };
 
 // After a full row the reader's cursor stands either on the next row (the PC
@@ -100,11 +106,14 @@ void WriteRow(Walker& walker, const ScreenRow& row, RowPlan plan, int index) {
         plan.fillLook = walker.untouched;
     }
     WriteCells(walker, row, plan.from, plan.length);
-    if (plan.fill && plan.length < walker.columns) {
+    if (plan.fill && plan.length < walker.columns && walker.codes.fill) {
         EndRun(walker, nextUnknown);
         Step fill{StepKind::Fill, plan.fillLook};
         fill.scrolls = otherwise;
         Emit(walker, fill);
+    } else if (int end = walker.columns - (plan.keepLastCell ? 1 : 0); plan.fill && plan.length < end) {
+        AddCells(walker, plan.fillLook, end - plan.length);
+        plan.length = end;
     }
     walker.lastLength = plan.length;
     walker.atRowStart = false;
@@ -142,7 +151,12 @@ RowPlan PlanRow(const Walker& walker, const ReaderPage& reader, const ScreenRow&
         while (plan.length > 0 && look(cells[static_cast<std::size_t>(plan.length - 1)]) == last) --plan.length;
         plan.fill = true;
         plan.fillLook = last;
+        // Without an erase the fill is written as cells, short of the last.
+        plan.keepLastCell = !walker.codes.fill;
     }
+    // Without an erase, the last cell of the screen's last row is left as
+    // the clear left it: writing it scrolls a 25-row reader.
+    if (reader.fitsScreen && row == screenRows - 1 && !walker.codes.fill) plan.keepLastCell = true;
     return plan;
 }
 
@@ -184,7 +198,7 @@ Passage PassOver(Walker& walker, const Page& page, int first, int target, int le
     cost += std::min(column, blankRunCost);
     // Column 26 is reached from column 25 by writing one cell again.
     int position = positionCost + (column == 25 ? 1 : 0) + lineEndCost * (target - landing);
-    if (first > landing || cost <= position) return {first, 0};
+    if (!walker.codes.position || first > landing || cost <= position) return {first, 0};
     EmitPosition(walker, page, landing, column);
     walker.atRowStart = true;
     walker.lastLength = 0;
@@ -212,14 +226,24 @@ void FollowCursor(Walker& walker, const Page& page, const ReaderPage& reader, in
     if (previousFull && cursorColumn == 0) EmitMove(walker, StepKind::Return);  // back over the printed cell
 }
 
+// Glyphs of a row that the look shows otherwise than they are.
+std::size_t ChangedCells(const ScreenRow& cells, CellLook look) {
+    std::size_t count = 0;
+    for (const Cell& cell : cells) {
+        if (IsBlank(cell.character) || !MayLookChanged(cell)) continue;
+        count += Visible(look(cell)) != Visible(cell) ? 1u : 0u;
+    }
+    return count;
+}
+
 }  // namespace
 
-void WalkForReader(const Screen& screen, CellLook look, const StepSink& sink) {
+void WalkForReader(const Screen& screen, CellLook look, const StepSink& sink, WalkCodes codes, std::size_t* changed) {
     const Page& page = screen.page;
     const int cursorRow = screen.terminal.cursorRow;
     const int cursorColumn = screen.terminal.cursorColumn;
     const std::uint8_t attribute = PenAttribute(screen.terminal.pen);
-    Walker walker{sink, look, page, page.columns, {}};
+    Walker walker{sink, look, page, codes, page.columns, {}};
     // Readers clear in different colours (the attribute in force, 03, 07),
     // but all of them look black without blink: a clear in any other colour
     // is painted row by row.
@@ -232,7 +256,7 @@ void WalkForReader(const Screen& screen, CellLook look, const StepSink& sink) {
     // filled, down to the lowest the art reached.
     reader.rows = reader.painted ? std::max(shown, page.height) : shown;
     reader.fitsScreen = page.cleared && reader.rows <= screenRows;
-    bool positioned = reader.fitsScreen && cursorRow < screenRows;
+    bool positioned = codes.position && reader.fitsScreen && cursorRow < screenRows;
     // A full last row on or below the screen's last that ends in a glyph
     // scrolls a 25-row reader, in that glyph's colour: where that looks
     // otherwise than the page below, the row below is written too.
@@ -243,6 +267,7 @@ void WalkForReader(const Screen& screen, CellLook look, const StepSink& sink) {
     int emptyRows = 0;  // empty rows passed over, not yet written
     for (int row = 0; row < reader.rows; ++row) {
         ScreenRow cells = PageRow(page, row);
+        if (changed != nullptr) *changed += ChangedCells(cells, look);
         RowPlan plan = PlanRow(walker, reader, cells, row);
         bool below = extended && row == reader.rows - 1;  // written whatever it shows
         if (page.cleared && !plan.fill && plan.length == 0 && !below) {
@@ -266,11 +291,13 @@ void WalkForReader(const Screen& screen, CellLook look, const StepSink& sink) {
         return;
     }
     bool onFullLastRow = reader.rows > 0 && cursorRow == reader.rows - 1 && PreviousFull(walker);
-    if (extended && cursorRow == reader.rows - 2) {
+    if (extended && cursorRow == reader.rows - 2 && codes.up) {
         // Every reader stands on the row below it now.
         EmitMove(walker, StepKind::Up);
         EmitMove(walker, StepKind::Return);
         if (cursorColumn > 0) EmitMove(walker, StepKind::Right, cursorColumn);
+    } else if (onFullLastRow && !codes.up) {
+        // The cursor stays where the full row left it.
     } else if (onFullLastRow) {
         // A reader that moves on after the last column stands on the next row, one
         // that waits still in the last column: up and back to the start bring the
@@ -286,7 +313,7 @@ void WalkForReader(const Screen& screen, CellLook look, const StepSink& sink) {
         // Up moves count from the screen's last row alike in any window:
         // within the last 25 rows the cursor is brought up to its row, and
         // the cells before it there are written again.
-        if (cursorRow >= reader.rows - screenRows) {
+        if (codes.up && cursorRow >= reader.rows - screenRows) {
             for (int row = cursorRow; row < reader.rows - 1; ++row) EmitMove(walker, StepKind::Up);
             EmitMove(walker, StepKind::Return);
             WriteCells(walker, PageRow(page, cursorRow), 0, cursorColumn);
