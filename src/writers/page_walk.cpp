@@ -21,7 +21,7 @@ struct Walker {
     WalkCodes codes;
     int columns;     // the page's width
     Cell untouched;  // the look of what the reader's screen shows where nothing is written
-    Cell run{};   // cells seen but not yet handed on
+    Cell run{};      // cells seen but not yet handed on
     int runLength = 0;
     bool atRowStart = true;  // nothing written on the reader's row yet: no line end needed
     int lastLength = 0;      // cells written on the row written last
