@@ -115,8 +115,15 @@ void CheckWrittenBack(const Screen& source) {
             }
             std::uint8_t inForce = PenAttribute(source.terminal.pen);
             std::uint8_t readBack = PenAttribute(drawn.terminal.pen);
-            Check(ice ? readBack == inForce : (readBack & 0x7F) == (inForce & 0x7F),
-                  "a written page reads back with the attribute in force");
+            // An attribute the format cannot draw a glyph in (PCBoard's 00 and
+            // FF, which keep and bring back) cannot be left in force either.
+            bool settable = form.look(Cell{'A', inForce}) == Cell{'A', inForce};
+            if (settable && (ice ? readBack != inForce : (readBack & 0x7F) != (inForce & 0x7F))) {
+                std::fprintf(stderr, "format_fuzzer: %.*s%s, attribute %02X read back as %02X\n",
+                             static_cast<int>(format->name.size()), format->name.data(), ice ? " (iCE colours)" : "",
+                             inForce, readBack);
+                Check(false, "a written page reads back with the attribute in force");
+            }
         }
 }
 
