@@ -76,10 +76,12 @@ Cell Steady(Cell cell) {
     return cell;
 }
 
-// A format with no erase and no position leaves the last cell of a cleared
-// screen as its clear left it: writing it would scroll a 25-row reader.
-bool LastCellOfClearedScreen(const Screen& source, int row, std::size_t column) {
-    return source.page.cleared && row == screenRows - 1 && column + 1 == static_cast<std::size_t>(source.page.columns);
+// A format without an erase writes a row's fill of coloured blanks as cells
+// and stops short of the row's last cell, so that writing it moves no reader
+// to the next row (or scrolls a 25-row one): a blank there may come back in
+// the colour the reader had there.
+bool UnwrittenLastBlank(Cell wanted, Cell drawn, std::size_t column, int columns) {
+    return column + 1 == static_cast<std::size_t>(columns) && IsBlank(wanted.character) && IsBlank(drawn.character);
 }
 
 // The page in every format the programs write, with iCE colours and without,
@@ -106,7 +108,7 @@ void CheckWrittenBack(const Screen& source) {
                 ScreenRow drawnCells = PageRow(drawn.page, row);
                 for (std::size_t column = 0; column < sourceCells.size(); ++column)
                     if (look(sourceCells[column]) != look(drawnCells[column]) &&
-                        !LastCellOfClearedScreen(source, row, column)) {
+                        !UnwrittenLastBlank(sourceCells[column], drawnCells[column], column, source.page.columns)) {
                         std::fprintf(stderr, "format_fuzzer: %.*s%s, row %d column %zu\n",
                                      static_cast<int>(format->name.size()), format->name.data(),
                                      ice ? " (iCE colours)" : "", row, column);
