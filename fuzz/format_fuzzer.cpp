@@ -91,6 +91,13 @@ bool UnwrittenLastBlank(Cell wanted, Cell drawn, std::size_t column, int columns
     return column + 1 == static_cast<std::size_t>(columns) && IsBlank(wanted.character) && IsBlank(drawn.character);
 }
 
+// Another: a text | in a row's last column, where no blank can follow it to
+// keep it from a code, is written by the pipe spelling as a blank.
+bool PipeBarInLastColumn(const OutputFormat& format, Cell wanted, Cell drawn, std::size_t column, int columns) {
+    return format.name == "pipe" && column + 1 == static_cast<std::size_t>(columns) && wanted.character == '|' &&
+           IsBlank(drawn.character);
+}
+
 // The page in every format the programs write, with iCE colours and without,
 // each read back by that format's reader: the same cells as they look in the
 // format, the same attribute in force.
@@ -118,7 +125,9 @@ void CheckWrittenBack(const Screen& source) {
                 ScreenRow drawnCells = PageRow(drawn.page, row);
                 for (std::size_t column = 0; column < sourceCells.size(); ++column)
                     if (look(sourceCells[column]) != look(drawnCells[column]) &&
-                        !UnwrittenLastBlank(sourceCells[column], drawnCells[column], column, source.page.columns)) {
+                        !UnwrittenLastBlank(sourceCells[column], drawnCells[column], column, source.page.columns) &&
+                        !PipeBarInLastColumn(*format, sourceCells[column], drawnCells[column], column,
+                                             source.page.columns)) {
                         std::fprintf(stderr, "format_fuzzer: %.*s%s, row %d column %zu\n",
                                      static_cast<int>(format->name.size()), format->name.data(),
                                      ice ? " (iCE colours)" : "", row, column);

@@ -177,8 +177,11 @@ def tmux_screen(data, work, rows, tools, line="raw"):
         start = time.time()
         while not os.path.exists(done) and time.time() - start < 60:
             time.sleep(0.05)
-        time.sleep(0.2)
-        capture = run(["tmux", "-L", sock, "capture-pane", "-p", "-e", "-N", "-t", "j"]).stdout
+        capture, previous = None, b""
+        while capture != previous and time.time() - start < 60:  # until two captures 0.2 s apart agree
+            previous = capture
+            time.sleep(0.2)
+            capture = run(["tmux", "-L", sock, "capture-pane", "-p", "-e", "-N", "-t", "j"]).stdout
     finally:
         subprocess.run(["tmux", "-L", sock, "kill-server"], capture_output=True)
     return draw.parse_capture(capture.decode("utf-8", "replace"), rows)
