@@ -4,6 +4,7 @@
 #include <string>
 
 #include "conversion/output_format.h"
+#include "writers/text_codes.h"
 #include "screen/cell_looks.h"
 #include "screen/screen.h"
 
@@ -111,6 +112,25 @@ TEST(TextFormats, PaintAColouredClearWithTheirOwnCodes) {
                   rows + "\x01N");
     EXPECT_EQ(Written(screen, pcBoardFormat),
               "@X07@CLS@X@X17" + std::string(defaultColumns * screenRows - 2, ' ') + "@X07");
+}
+
+// The cells a format changes are counted only where MayLookChanged says a
+// look may change them: every look of every format, on every glyph in every
+// attribute, keeps to it.
+TEST(TextFormats, LooksChangeOnlyTheCellsTheCountLooksAt) {
+    for (const OutputFormat* format : OutputFormats()) {
+        for (bool ice : {false, true}) {
+            PageForm form = format->page;
+            form.iceColours = ice;
+            for (int glyph = 0; glyph < 256; ++glyph)
+                for (int attribute = 0; attribute < 256; ++attribute) {
+                    Cell cell{static_cast<std::uint8_t>(glyph), static_cast<std::uint8_t>(attribute)};
+                    if (IsBlank(cell.character) || MayLookChanged(cell)) continue;
+                    ASSERT_EQ(Visible(form.look(cell)), Visible(cell))
+                        << format->name << " glyph " << glyph << " attribute " << attribute;
+                }
+        }
+    }
 }
 
 // Random pages drawn back by the ANSI screen model: the same cells as the

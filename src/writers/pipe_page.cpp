@@ -9,15 +9,6 @@
 
 namespace {
 
-// Without iCE colours the blink bit has no code every reader keeps (one
-// swallows |24-|29): glyphs are written steady, and blanks look the same
-// without it.
-Cell SeenInPipe(Cell cell) {
-    Cell seen = SeenInAnsi(cell);
-    seen.attribute &= static_cast<std::uint8_t>(~blinkBit);
-    return seen;
-}
-
 void PipeCode(Code& out, int number) {
     out += '|';
     out += static_cast<char>('0' + number / 10);
@@ -79,9 +70,15 @@ const TextCodes pipeIceCodes{
 
 }  // namespace
 
+Cell SeenInPipe(Cell cell) {
+    Cell seen = SeenInAnsi(cell);
+    seen.attribute &= static_cast<std::uint8_t>(~blinkBit);
+    return seen;
+}
+
 EncodedPage WritePipePage(const Screen& screen, const PageForm& form, const ByteSink& sink, const MarkSink&) {
-    if (form.iceColours) return WriteTextPage(screen, form, pipeIceCodes, sink);
-    PageForm steady = form;
-    steady.look = SeenInPipe;
-    return WriteTextPage(screen, steady, pipeCodes, sink);
+    if (!form.iceColours) return WriteTextPage(screen, form, pipeCodes, sink);
+    PageForm bright = form;
+    bright.look = SeenInAnsi;
+    return WriteTextPage(screen, bright, pipeIceCodes, sink);
 }
