@@ -33,15 +33,13 @@ void Colour(Code& out, int from, std::uint8_t to) {
         PipeCode(out, 16 + (background & 7) + ((background & 8) != 0 ? 8 : 0));
 }
 
-bool AnySettable(std::uint8_t) { return true; }
-
 // A pipe-code file has no clear, erase or cursor code that the packages
 // read alike: the rows are written out in full where they need a colour.
 const TextCodes pipeCodes{
     .walk = {false, false, false},
     .colour = Colour,
     .glyph = GlyphByte,
-    .settable = AnySettable,
+    .settable = nullptr,
     .clear = "",
     .clearInForce = false,
     .eraseLine = "",
@@ -56,7 +54,7 @@ const TextCodes pipeIceCodes{
     .walk = {false, false, false},
     .colour = Colour,
     .glyph = GlyphByte,
-    .settable = AnySettable,
+    .settable = nullptr,
     .clear = "",
     .clearInForce = false,
     .eraseLine = "",

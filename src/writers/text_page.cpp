@@ -131,6 +131,10 @@ int SequenceCost(const Writer& writer, int from, std::uint8_t to) {
     return known != 0 ? known - 1 : static_cast<int>(ColourCode(writer.colours, from, to).size);
 }
 
+bool Settable(const TextCodes& codes, std::uint8_t attribute) {
+    return codes.settable == nullptr || codes.settable(attribute);
+}
+
 // A blank shows only its background and blink bit: of the attributes that
 // show it so (the reader's with those bits changed, grey after a reset, the
 // next cell's), the one whose codes cost least up to the next cell.
@@ -145,7 +149,7 @@ std::uint8_t BlankAttribute(const Writer& writer, const Cell& blank, int next) {
     };
     auto best = static_cast<std::uint8_t>(candidates.front());
     for (int candidate : candidates) {
-        if (candidate == unknownAttribute || !writer.codes.settable(static_cast<std::uint8_t>(candidate))) continue;
+        if (candidate == unknownAttribute || !Settable(writer.codes, static_cast<std::uint8_t>(candidate))) continue;
         if (cost(static_cast<std::uint8_t>(candidate)) <= cost(best)) best = static_cast<std::uint8_t>(candidate);
     }
     return best;
@@ -245,7 +249,7 @@ void Spell(void* context, const Step& step) {
             // Left in force as the format shows it on a glyph; one it cannot
             // set stays as it is.
             std::uint8_t shown = writer.form.look(Cell{'A', step.attribute}).attribute;
-            if (codes.settable(shown)) PutColour(writer, shown);
+            if (Settable(codes, shown)) PutColour(writer, shown);
             break;
         }
         case StepKind::Position: {
