@@ -66,6 +66,7 @@ const SpellingCase spellingCases[] = {
     {"pcb: a clear in black, the empty rows as LF alone", &pcBoardFormat, "\x1b[2J\x1b[3;1HX", "@X07@CLS@\n\nX"},
     {"pcb: a lower-case hex digit is never written", &pcBoardFormat, "\x1b[1;36;42mx", "@X2Bx"},
     {"pipe: foreground with bright, then background", &pipeFormat, "\x1b[1;37;44mHi\x1b[0;31mR", "|15|17Hi|04|16R"},
+    {"pipe: two-digit codes", &pipeFormat, "\x1b[1;32;41mG\x1b[45mM", "|10|20G|21M"},
     {"pipe: a text | before a digit, a capital or a | is kept text by a blank and a backspace", &pipeFormat,
      "a|1b||x|Z|", "|07|16a| \b1b| \b|x| \bZ|"},
     {"pipe: a text | before a colour code is kept text as well", &pipeFormat, "|\x1b[31mr", "|07|16| \b|04r"},
