@@ -4,9 +4,9 @@
 #include <string>
 
 #include "conversion/output_format.h"
-#include "writers/text_codes.h"
 #include "screen/cell_looks.h"
 #include "screen/screen.h"
+#include "writers/text_codes.h"
 
 namespace {
 
@@ -29,6 +29,12 @@ std::string Written(const Screen& screen, const OutputFormat& format, bool ice =
     return output;
 }
 
+std::string Repeated(const std::string& text, int count) {
+    std::string all;
+    for (int i = 0; i < count; ++i) all += text;
+    return all;
+}
+
 struct SpellingCase {
     const char* what;
     const OutputFormat* format;
@@ -49,7 +55,9 @@ const SpellingCase spellingCases[] = {
     {"ans: four cells cost as much as their move: blanks", &ansiFormat, "A\x1b[4CB", "\x1b[0mA    B"},
     {"ans: five cells: a move", &ansiFormat, "A\x1b[5CB", "\x1b[0mA\x1b[5CB"},
     {"ans: no move across a row end: the next row starts with a printed cell", &ansiFormat,
-     std::string(80, 'x') + "\x1b[3Cy", "\x1b[0m" + std::string(80, 'x') + "   y"},
+     std::string(80, 'x') + "\x1b[6Cy", "\x1b[0m" + std::string(80, 'x') + "      y"},
+    {"utf8ans: no move across a row end after glyphs of several bytes", &utf8AnsiFormat,
+     std::string(80, '\xdb') + "\x1b[6Cy", "\x1b[0m" + Repeated("\xe2\x96\x88", 80) + "      y"},
     {"ans: no move over blanks in a colour", &ansiFormat, "A\x1b[44m     \x1b[0mB", "\x1b[0mA\x1b[44m     \x1b[0mB"},
     {"ans: a line end at a row's start is LF alone", &ansiFormat, "A\r\n\r\nB", "\x1b[0mA\r\n\nB"},
     {"painted ANSI: every line end is CR LF", &ansiPageFormat, "A\r\n\r\nB", "\x1b[0mA\r\n\r\nB"},

@@ -219,10 +219,10 @@ void WriteClear(Writer& writer, std::uint8_t attribute) {
         PutColour(writer, attribute);
         writer.clearLook = attribute & lookBits;
     } else {
-        // Readers clear in different colours: clearing in a black background
-        // leaves them alike, and the walk paints any other.
-        if (writer.attribute == unknownAttribute || (writer.attribute & lookBits) != 0)
-            PutColour(writer, defaultAttribute);
+        // Readers clear in different colours: clearing in grey on black (the
+        // clear is the page's first step) leaves them alike, and the walk
+        // paints any other colour.
+        PutColour(writer, defaultAttribute);
         writer.clearLook = 0;
     }
     Put(writer, codes.clear);
