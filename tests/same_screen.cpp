@@ -34,8 +34,8 @@ EncodedScreen EncodeScreen(const Screen& screen) {
                    [](void* context, std::size_t count) { static_cast<EncodedScreen*>(context)->marks += count; }};
     encoded.counts = EncodePage(screen, avatarFormat.page, sink, marks);
     if (encoded.counts.bytes != encoded.output.size()) encoded.output += "<count differs>";
-    if (std::size_t at = AvoidableCtrlZ(encoded.output); at != std::string::npos)
-        encoded.output += "<avoidable 1A at " + std::to_string(at) + ">";
+    if (std::size_t at = AvoidableSendersByte(encoded.output); at != std::string::npos)
+        encoded.output += "<avoidable 0A, 0D or 1A at " + std::to_string(at) + ">";
     return encoded;
 }
 
@@ -66,7 +66,8 @@ bool AttributeServesAPrintedCell(const std::string& encoding, std::size_t at) {
 
 }  // namespace
 
-std::size_t AvoidableCtrlZ(const std::string& encoding) {
+std::size_t AvoidableSendersByte(const std::string& encoding) {
+    auto sendersByte = [](int byte) { return byte == 0x1A || byte == 0x0A || byte == 0x0D; };
     for (std::size_t at = 0; at < encoding.size(); ++at) {
         auto byte = static_cast<std::uint8_t>(encoding[at]);
         auto operand = [&](std::size_t offset) {
@@ -74,13 +75,13 @@ std::size_t AvoidableCtrlZ(const std::string& encoding) {
         };
         if (byte == 0x1A) return at;
         if (byte == 0x19) {
-            if (operand(2) == 0x1A) return at;
+            if (sendersByte(operand(2))) return at;
             at += 2;
         } else if (byte == 0x16 && operand(1) == 0x01) {
-            if (operand(2) == 0x1A && !AttributeServesAPrintedCell(encoding, at + 3)) return at;
+            if (sendersByte(operand(2)) && !AttributeServesAPrintedCell(encoding, at + 3)) return at;
             at += 2;
         } else if (byte == 0x16 && operand(1) == 0x08) {
-            if (operand(2) == 0x1A || operand(3) == 0x1A) return at;
+            if (sendersByte(operand(2)) || sendersByte(operand(3))) return at;
             at += 3;
         } else if (byte == 0x16) {
             at += 1;
@@ -115,7 +116,17 @@ CursorRule CursorRuleOf(const Screen& screen) {
     int cursorRow = screen.terminal.cursorRow;
     if (page.cleared && rows <= screenRows && cursorRow < screenRows) return {true, false};
     bool full = rows > 0 && ShownLength(PageRow(page, rows - 1), SeenInAvatar, untouched) == defaultColumns;
-    return {cursorRow >= rows - 1 && cursorRow < pageRows, full && cursorRow == rows - 1};
+    // On or below the screen's last row, writing the last cell scrolls: a
+    // full last row ending in blanks is filled instead, and one ending in a
+    // glyph that looks otherwise than the page below is followed by the row
+    // below, written; every reader then stands where the cursor is brought.
+    Cell last = rows > 0 ? SeenInAvatar(PageCell(page, rows - 1, defaultColumns - 1)) : Cell{};
+    bool scrolls = rows >= screenRows &&
+                   (IsBlank(last.character) || (last.attribute & 0xF0) != (Seen(untouched).attribute & 0xF0));
+    // On a tall page whose last row is not full, the cursor is brought up
+    // to any of the last 25 rows.
+    bool broughtUp = rows >= screenRows && !full && cursorRow >= rows - screenRows;
+    return {broughtUp || (cursorRow >= rows - 1 && cursorRow < pageRows), full && !scrolls && cursorRow == rows - 1};
 }
 
 }  // namespace
@@ -159,4 +170,9 @@ std::vector<CellDifference> EncodedDifferences(const Screen& screen, LineWrap wr
                                    {static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(column)}});
     }
     return differences;
+}
+
+void WrapAsDrawn(Page& page, int row) {
+    if (row >= screenRows - 1 && row + 1 < pageRows)
+        ScrollRowsIn(page, row + 1, PageCell(page, row, page.columns - 1).attribute);
 }
