@@ -121,6 +121,13 @@ void Put(Writer& writer, std::string_view bytes, bool text = false) {
 
 void PutColour(Writer& writer, std::uint8_t attribute) {
     if (writer.attribute == attribute) return;
+    if (writer.barWritten) {
+        // A blank between a text `|` and the code would stay on the page
+        // where no glyph follows: an ANSI reset keeps them apart, which every
+        // package sends on as it stands, and the whole attribute follows.
+        Put(writer, "\x1b[0m");
+        writer.attribute = unknownAttribute;
+    }
     Put(writer, ColourCode(writer.colours, writer.attribute, attribute).View());
     writer.attribute = attribute;
 }
