@@ -15,6 +15,33 @@ namespace {
 // failure comes back to the caller as an error, and the terminal is theirs.
 void IgnoreGdMessage(int, const char*, va_list) {}
 
+std::uint8_t AnsiloveFont(PictureFont font) {
+    switch (font) {
+        case PictureFont::Vga: return ANSILOVE_FONT_CP437;
+        case PictureFont::Vga50: return ANSILOVE_FONT_CP437_80x50;
+        case PictureFont::Cp737: return ANSILOVE_FONT_CP737;
+        case PictureFont::Cp775: return ANSILOVE_FONT_CP775;
+        case PictureFont::Cp850: return ANSILOVE_FONT_CP850;
+        case PictureFont::Cp852: return ANSILOVE_FONT_CP852;
+        case PictureFont::Cp857: return ANSILOVE_FONT_CP857;
+        case PictureFont::Cp860: return ANSILOVE_FONT_CP860;
+        case PictureFont::Cp861: return ANSILOVE_FONT_CP861;
+        case PictureFont::Cp862: return ANSILOVE_FONT_CP862;
+        case PictureFont::Cp863: return ANSILOVE_FONT_CP863;
+        case PictureFont::Cp865: return ANSILOVE_FONT_CP865;
+        case PictureFont::Cp866: return ANSILOVE_FONT_CP866;
+        case PictureFont::Cp869: return ANSILOVE_FONT_CP869;
+        case PictureFont::Topaz: return ANSILOVE_FONT_TOPAZ;
+        case PictureFont::TopazPlus: return ANSILOVE_FONT_TOPAZ_PLUS;
+        case PictureFont::Topaz500Plus: return ANSILOVE_FONT_TOPAZ500_PLUS;
+        case PictureFont::MicroKnight: return ANSILOVE_FONT_MICROKNIGHT;
+        case PictureFont::MicroKnightPlus: return ANSILOVE_FONT_MICROKNIGHT_PLUS;
+        case PictureFont::MoSoul: return ANSILOVE_FONT_MOSOUL;
+        case PictureFont::PotNoodle: return ANSILOVE_FONT_POT_NOODLE;
+    }
+    return ANSILOVE_FONT_CP437;
+}
+
 }  // namespace
 
 void AppendPageRow(CellGrid& grid, const Page& page, int row, bool iceColours) {
@@ -41,8 +68,8 @@ Picture DrawCellGrid(const CellGrid& grid, const PictureOptions& options) {
     // libgd refuses larger pictures, and libansilove 1.3.1 then leaks the
     // unscaled one it drew first.
     auto rows = static_cast<std::int64_t>(grid.bytes.size() / 2 / static_cast<std::size_t>(grid.columns));
-    std::int64_t pixels =
-        std::int64_t{grid.columns} * options.fontWidth * rows * glyphHeight * options.scale * options.scale;
+    std::int64_t pixels = std::int64_t{grid.columns} * options.fontWidth * rows * GlyphHeight(options.font) *
+                          options.scale * options.scale;
     if (pixels > std::numeric_limits<int>::max()) return {"", "The picture would be too large for libgd"};
     gdSetErrorMethod(IgnoreGdMessage);
     ansilove_ctx context;
@@ -51,6 +78,8 @@ Picture DrawCellGrid(const CellGrid& grid, const PictureOptions& options) {
     settings.columns = static_cast<std::int16_t>(grid.columns);
     settings.bits = static_cast<std::uint8_t>(options.fontWidth);
     settings.icecolors = options.iceColours;
+    settings.font = AnsiloveFont(options.font);
+    settings.dos = options.stretched;
     // libansilove takes 0 for no scaling and refuses 1.
     settings.scale_factor = static_cast<std::uint8_t>(options.scale == 1 ? 0 : options.scale);
     // The loader only reads the cells; the height is length / 2 / columns.

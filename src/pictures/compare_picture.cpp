@@ -28,7 +28,7 @@ Picture FramedPicture(const std::string& png, int rows, const std::vector<CellPo
     int frame = Allocate(image, frameColour);
     int gap = Allocate(image, gapColour);
     int cellWidth = options.fontWidth * options.scale;
-    int cellHeight = glyphHeight * options.scale;
+    int cellHeight = GlyphHeight(options.font) * options.scale;
     int gapLeft = screenColumns * cellWidth;
     gdImageFilledRectangle(image, gapLeft, 0, gapLeft + compareGapColumns * cellWidth - 1, rows * cellHeight - 1, gap);
     for (const CellPosition& cell : differing) {
@@ -49,7 +49,10 @@ Picture FramedPicture(const std::string& png, int rows, const std::vector<CellPo
 }  // namespace
 
 Picture ComparePicture(const Page& source, const Page& converted, int rows, const std::vector<CellPosition>& differing,
-                       const PictureOptions& options) {
+                       const PictureOptions& asked) {
+    // Cells are framed where they stand: the pixels stay square.
+    PictureOptions options = asked;
+    options.stretched = false;
     std::string error = PictureOptionsError(options, rows);
     if (!error.empty()) return {"", error};
     for (const CellPosition& cell : differing) {

@@ -121,7 +121,7 @@ SinkContext ContextFor(GifAnimation& animation) {
 }
 
 int CellWidth(const GifAnimation& animation) { return animation.options.fontWidth * animation.options.scale; }
-int CellHeight(const GifAnimation& animation) { return glyphHeight * animation.options.scale; }
+int CellHeight(const GifAnimation& animation) { return GlyphHeight(animation.options.font) * animation.options.scale; }
 
 // Writes the held frame, lasting until `until`.
 void WritePending(GifAnimation& animation, int until) {
@@ -154,6 +154,9 @@ GifAnimation BeginGif(ByteSink sink, int rows, const PictureOptions& options) {
     GifAnimation animation;
     animation.sink = sink;
     animation.options = options;
+    // Frames are rectangles of the picture where they stand, and a stretched
+    // picture is resampled as a whole: the animation keeps square pixels.
+    animation.options.stretched = false;
     animation.rows = rows;
     animation.error = PictureOptionsError(options, rows);
     if (!animation.error.empty()) return animation;

@@ -35,7 +35,8 @@ struct GifAnimation {
 };
 
 // Starts the animation of a picture `rows` rows tall with a frame of the
-// empty black screen at time 0.
+// empty black screen at time 0. The pixels stay square: a stretched picture
+// is resampled as a whole, which frames of rectangles cannot be.
 GifAnimation BeginGif(ByteSink sink, int rows, const PictureOptions& options);
 // The page as shown from `centiseconds` on (not before the previous call).
 void ShowPage(GifAnimation& animation, const Page& page, int centiseconds, BlinkPhase phase);

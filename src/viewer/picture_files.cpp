@@ -35,8 +35,19 @@ bool Saved(const Picture& picture, const std::string& name, const std::vector<st
 bool PicturesBuilt() { return true; }
 
 PictureOptions PictureOptionsFor(const ViewRequest& request, const ViewedArt& art) {
-    bool ice = request.ice == IceChoice::On || (request.ice == IceChoice::FromRecord && art.fields.iceColours);
-    return PictureOptions{ice, request.fontWidth, request.scale};
+    PictureOptions options;
+    options.iceColours =
+        request.ice == IceChoice::On || (request.ice == IceChoice::FromRecord && art.fields.iceColours);
+    options.scale = request.scale;
+    // The letter spacing, aspect ratio and font of a character file's record
+    // (TFlags bits 1-2 and 3-4, TInfoS), read as `ansilove -S` reads them.
+    bool character = art.hasRecord && art.fields.dataType == sauceCharacterData;
+    int spacing = (art.fields.tFlags >> 1) & 3;
+    int aspect = (art.fields.tFlags >> 3) & 3;
+    options.fontWidth = request.fontWidth != 0 ? request.fontWidth : character && spacing == 2 ? 9 : 8;
+    options.stretched = character && aspect == 1;
+    if (character) options.font = FontNamed(art.fields.fontName);
+    return options;
 }
 
 int WritePictures(const ViewRequest& request, Reporter& reporter) {

@@ -94,7 +94,8 @@ const std::array<ViewOption, 15> options = {{
      "                     56000 or 57600; ten bits a byte\n"},
     {{"--font-width", "", 0, true},
      [](ViewRequest& r, const std::string& a) { SetNumber(r.fontWidth, "--font-width", r, a); },
-     "      --font-width=9 pictures in the 9-pixel-wide VGA font (default 8)\n"},
+     "      --font-width=9 pictures in the 9-pixel-wide VGA font (default 8, or 9\n"
+     "                     where the SAUCE record asks for 9-pixel letters)\n"},
     {{"--scale", "", 0, true},
      [](ViewRequest& r, const std::string& a) { SetNumber(r.scale, "--scale", r, a); },
      "      --scale=N      pictures with every font pixel N x N pixels, 1 to 8\n"},
@@ -124,7 +125,8 @@ std::string FileOptionsError(ViewRequest& request, bool outputGiven, bool speedG
     if (speedGiven && !request.gif) return "--baud sets the line speed of --gif";
     if (request.ansi && (request.compare || request.info)) return "--ansi writes one page: no --compare or --info";
     if (request.png && request.info) return "--png draws pages: no --info";
-    if (request.fontWidth != 8 && request.fontWidth != 9) return "the font width must be 8 or 9";
+    if (request.fontWidth != 0 && request.fontWidth != 8 && request.fontWidth != 9)
+        return "the font width must be 8 or 9";
     if (request.scale < 1 || request.scale > 8) return "the scale must be 1 to 8";
     std::size_t names = request.names.size();
     if (request.compare && request.png) {

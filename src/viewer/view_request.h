@@ -28,7 +28,7 @@ struct ViewRequest {
     bool gif = false;        // animated pictures of the art arriving
     int lineSpeed = 9600;    // --baud, bits per second, for --gif
     std::string outputName;  // -o: the picture or ANSI file, for one file
-    int fontWidth = 8;
+    int fontWidth = 0;       // 8 or 9; 0: as the SAUCE record's letter spacing says
     int scale = 1;
     std::vector<std::string> names;  // with compare and png: SOURCE, CONVERTED (the picture's name taken out)
     std::string error;               // a usage error, GNU worded; empty when the line is good
