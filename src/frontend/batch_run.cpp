@@ -1,46 +1,12 @@
 #include "frontend/batch_run.h"
 
-#include <map>
-
+#include "cli/target_folder.h"
 #include "frontend/convert_one.h"
 #include "frontend/file_lines.h"
 #include "frontend/file_names.h"
 #include "frontend/program_options.h"
 #include "frontend/unix_end.h"
 #include "platform/files.h"
-
-namespace {
-
-// Two FILEs for one destination, and a destination that would replace one of
-// the FILEs: each is told, and nothing is converted.
-bool DestinationsAreSafe(const std::vector<std::string>& sources, const std::vector<std::string>& destinations,
-                         Reporter& reporter) {
-    bool safe = true;
-    std::map<std::string, std::size_t> firstSource;
-    for (std::size_t i = 0; i < sources.size(); ++i) {
-        auto [found, added] = firstSource.emplace(destinations[i], i);
-        if (added) continue;
-        ReportProblem(reporter, destinations[i],
-                      "would be made from both " + sources[found->second] + " and " + sources[i]);
-        safe = false;
-    }
-    std::vector<FileStatus> existing(sources.size());
-    std::vector<bool> exists(sources.size());
-    for (std::size_t i = 0; i < sources.size(); ++i) exists[i] = StatusOfName(sources[i], existing[i]) == 0;
-    for (std::size_t i = 0; i < destinations.size(); ++i) {
-        FileStatus destination;
-        if (StatusOfName(destinations[i], destination) != 0) continue;
-        for (std::size_t k = 0; k < sources.size(); ++k) {
-            if (!exists[k] || !SameFile(existing[k], destination)) continue;
-            ReportProblem(reporter, destinations[i],
-                          k == i ? "would overwrite its source" : "would overwrite the source " + sources[k]);
-            safe = false;
-        }
-    }
-    return safe;
-}
-
-}  // namespace
 
 int RunBatch(const CommandLine& line, Reporter& reporter) {
     const std::vector<std::string>& sources = line.names;
@@ -56,7 +22,7 @@ int RunBatch(const CommandLine& line, Reporter& reporter) {
     std::vector<std::string> destinations;
     for (const std::string& source : sources)
         destinations.push_back(TargetName(folder, source, avatarFormat.extension));
-    if (!DestinationsAreSafe(sources, destinations, reporter)) return userErrorStatus;
+    if (!TargetsAreSafe(sources, destinations, reporter)) return userErrorStatus;
 
     Console& console = reporter.console;
     bool quiet = HasOption(line, quietOption);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/byte_sink.h"
+#include "pictures/palette.h"
 #include "pictures/picture.h"
 #include "screen/page.h"
 
@@ -23,11 +24,11 @@ enum class BlinkPhase { Shown, Hidden };
 struct GifAnimation {
     ByteSink sink;
     PictureOptions options;
-    int rows = 0;                   // of the picture; the page's rows past it are not shown
-    std::vector<Cell> shown;        // what the frames so far show, rows x screenColumns
-    std::array<int, 16> colours{};  // the colour table, in attribute order, as 0xRRGGBB
-    void* pending = nullptr;        // the frame held back, a gdImagePtr
-    int pendingLeft = 0;            // in pixels
+    int rows = 0;             // of the picture; the page's rows past it are not shown
+    std::vector<Cell> shown;  // what the frames so far show, rows x screenColumns
+    Palette colours{};        // the one colour table
+    void* pending = nullptr;  // the frame held back, a gdImagePtr
+    int pendingLeft = 0;      // in pixels
     int pendingTop = 0;
     int pendingSince = 0;  // centiseconds
     std::string written;   // GIF bytes waiting to go to the sink

@@ -4,6 +4,7 @@
 #include "platform/destination.h"
 #include "viewer/arrival.h"
 #include "viewer/picture_look.h"
+#include "viewer/picture_names.h"
 #include "viewer/problem_report.h"
 #include "viewer/viewed_art.h"
 
@@ -102,10 +103,10 @@ bool WriteGif(const std::string& name, const std::string& gifName, const ViewReq
 }  // namespace
 
 int WriteGifs(const ViewRequest& request, Reporter& reporter) {
+    std::vector<std::string> gifNames = PictureNames(request, "gif", reporter);
+    if (gifNames.empty()) return 1;
     bool allWritten = true;
-    for (const std::string& name : request.names) {
-        std::string gifName = request.outputName.empty() ? name + ".gif" : request.outputName;
-        allWritten = WriteGif(name, gifName, request, reporter) && allWritten;
-    }
+    for (std::size_t i = 0; i < request.names.size(); ++i)
+        allWritten = WriteGif(request.names[i], gifNames[i], request, reporter) && allWritten;
     return allWritten ? 0 : 1;
 }

@@ -1,20 +1,25 @@
 #include "viewer/picture_files.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "pictures/compare_picture.h"
 #include "pictures/picture_file.h"
+#include "pictures/thumbnail.h"
 #include "platform/files.h"
 #include "screen/screen_compare.h"
 #include "viewer/picture_look.h"
+#include "viewer/picture_names.h"
 #include "viewer/problem_report.h"
 #include "viewer/viewed_art.h"
 
 namespace {
 
 constexpr int troubleStatus = 2;
+constexpr int keptHeap = 64 * 1024 * 1024;
 
 // A picture named like a file it was drawn from would replace the art.
 bool Saved(const Picture& picture, const std::string& name, const std::vector<std::string>& drawnFrom,
@@ -51,17 +56,27 @@ PictureOptions PictureOptionsFor(const ViewRequest& request, const ViewedArt& ar
 }
 
 int WritePictures(const ViewRequest& request, Reporter& reporter) {
+    std::vector<std::string> pictureNames = PictureNames(request, "png", reporter);
+    if (pictureNames.empty()) return 1;
+    // Each picture's buffers (the PNG writer's above all) would otherwise go
+    // back to the system when freed and be faulted in again for the next one.
+    mallopt(M_TRIM_THRESHOLD, keptHeap);
+    mallopt(M_MMAP_THRESHOLD, keptHeap);
     bool allWritten = true;
-    for (const std::string& name : request.names) {
+    GlyphAtlas atlas;
+    for (std::size_t i = 0; i < request.names.size(); ++i) {
+        const std::string& name = request.names[i];
         ViewedArt art;
         if (!DrawViewedArt(name, request.terminal, reporter, art)) {
             allWritten = false;
             continue;
         }
-        Picture picture = PagePicture(art.screen.page, RowsToShow(art.screen), PictureOptionsFor(request, art));
-        allWritten =
-            Saved(picture, request.outputName.empty() ? name + ".png" : request.outputName, {name}, reporter) &&
-            allWritten;
+        PictureOptions options = PictureOptionsFor(request, art);
+        int rows = RowsToShow(art.screen);
+        Picture picture = request.thumbnailWidth == 0
+                              ? PagePicture(art.screen.page, rows, options)
+                              : PageThumbnail(art.screen.page, rows, options, request.thumbnailWidth, atlas);
+        allWritten = Saved(picture, pictureNames[i], {name}, reporter) && allWritten;
     }
     return allWritten ? 0 : 1;
 }

@@ -47,7 +47,7 @@ void SetLineSpeed(ViewRequest& request, const std::string& argument) {
     request.error = "invalid line speed '" + argument + "' for '--baud' (" + speeds + ")";
 }
 
-const std::array<ViewOption, 15> options = {{
+const std::array<ViewOption, 17> options = {{
     {{"--help", "-h", 0},
      [](ViewRequest& r, const std::string&) { r.help = true; },
      "  -h, --help         show this help and exit\n"},
@@ -92,6 +92,16 @@ const std::array<ViewOption, 15> options = {{
      "      --baud=BPS     the line speed of --gif in bit/s (default 9600): 300,\n"
      "                     1200, 2400, 4800, 9600, 14400, 19200, 28800, 33600,\n"
      "                     56000 or 57600; ten bits a byte\n"},
+    {{"--target-directory", "-t", 0, true},
+     [](ViewRequest& r, const std::string& a) {
+         if (!r.targetFolder.empty()) r.error = "-t names one folder";
+         r.targetFolder = a;
+     },
+     "  -t, --target-directory=DIR  put the pictures of --png or --gif in DIR,\n"
+     "                     each named as kelvoran -t names its files (DIR/NAME.png)\n"},
+    {{"--width", "", 0, true},
+     [](ViewRequest& r, const std::string& a) { SetNumber(r.thumbnailWidth, "--width", r, a); },
+     "      --width=N      --png thumbnails N pixels wide, the height scaled alike\n"},
     {{"--font-width", "", 0, true},
      [](ViewRequest& r, const std::string& a) { SetNumber(r.fontWidth, "--font-width", r, a); },
      "      --font-width=9 pictures in the 9-pixel-wide VGA font (default 8, or 9\n"
@@ -108,6 +118,8 @@ const std::array<ViewOption, 15> options = {{
      "                     (--ansi without it: standard output)\n"},
 }};
 
+constexpr int largestThumbnail = 8192;
+
 // The id of an option, its place in the table.
 int OptionId(std::string_view spelling) {
     for (std::size_t i = 0; i < options.size(); ++i)
@@ -118,11 +130,17 @@ int OptionId(std::string_view spelling) {
 // Checks the options that make files, and takes the picture's name of
 // --compare --png out of the names; returns why they do not go together, or
 // nothing.
-std::string FileOptionsError(ViewRequest& request, bool outputGiven, bool speedGiven) {
+std::string FileOptionsError(ViewRequest& request, bool outputGiven, bool speedGiven, bool widthGiven) {
     if (request.png + request.ansi + request.gif > 1)
         return "--png, --ansi and --gif make different files: give one of them";
     if (request.gif && (request.compare || request.info)) return "--gif animates each file: no --compare or --info";
     if (speedGiven && !request.gif) return "--baud sets the line speed of --gif";
+    if (!request.targetFolder.empty() && !((request.png || request.gif) && !request.compare))
+        return "-t puts the pictures of --png or --gif in a folder";
+    if (!request.targetFolder.empty() && outputGiven) return "-o and -t both say where the pictures go: give one";
+    if (widthGiven && !(request.png && !request.compare)) return "--width makes thumbnails with --png";
+    if (widthGiven && (request.thumbnailWidth < 1 || request.thumbnailWidth > largestThumbnail))
+        return "the width must be 1 to " + std::to_string(largestThumbnail);
     if (request.ansi && (request.compare || request.info)) return "--ansi writes one page: no --compare or --info";
     if (request.png && request.info) return "--png draws pages: no --info";
     if (request.fontWidth != 0 && request.fontWidth != 8 && request.fontWidth != 9)
@@ -163,7 +181,8 @@ ViewRequest ReadViewRequest(const std::vector<std::string>& words) {
     bool outputGiven = HasOption(line, static_cast<int>(options.size() - 1));  // -o, the table's last
     if (request.error.empty() && outputGiven && request.outputName.empty()) request.error = "-o names no file";
     bool speedGiven = HasOption(line, OptionId("--baud"));
-    if (request.error.empty()) request.error = FileOptionsError(request, outputGiven, speedGiven);
+    bool widthGiven = HasOption(line, OptionId("--width"));
+    if (request.error.empty()) request.error = FileOptionsError(request, outputGiven, speedGiven, widthGiven);
     return request;
 }
 
@@ -173,6 +192,7 @@ std::string ViewerHelp() {
         "  or:  kelvoran-view --compare [OPTION]... SOURCE CONVERTED [--png OUT.png]\n"
         "  or:  kelvoran-view --png [OPTION]... FILE... | --ansi FILE [-o OUT]\n"
         "  or:  kelvoran-view --gif [--baud=BPS] [OPTION]... FILE...\n"
+        "  or:  kelvoran-view --png|--gif -t DIR [--width=N] [OPTION]... FILE...\n"
         "Draw ANSI art, or AVATAR/0 art for names ending in .avt, as a terminal shows it.\n\n";
     for (const ViewOption& option : options) text += option.help;
     text +=
