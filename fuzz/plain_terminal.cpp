@@ -15,15 +15,14 @@ std::size_t Index(int row) { return static_cast<std::size_t>(row); }
 
 void MoveTo(PlainTerminal& terminal, std::int64_t row, std::int64_t column) {
     terminal.row = static_cast<int>(std::clamp<std::int64_t>(row, 0, pageRows));
-    terminal.column = static_cast<int>(std::clamp<std::int64_t>(column, 0, screenColumns - 1));
+    terminal.column = static_cast<int>(std::clamp<std::int64_t>(column, 0, terminal.columns - 1));
 }
 
 // Makes rows up to `row` part of the grid; false once the grid is given up.
 bool Reach(PlainTerminal& terminal, int row) {
     if (row >= gridRows) terminal.gridKept = false;
     if (!terminal.gridKept) return false;
-    ScreenRow blank;
-    blank.fill(Cell{' ', terminal.untouched});
+    std::vector<Cell> blank(Index(terminal.columns), Cell{' ', terminal.untouched});
     while (terminal.height <= row) {
         terminal.grid.push_back(blank);
         ++terminal.height;
@@ -43,14 +42,13 @@ void Fill(PlainTerminal& terminal, int from, int to, std::uint8_t character) {
 }
 
 void FillRows(PlainTerminal& terminal, int first, int end) {
-    ScreenRow blank;
-    blank.fill(Cell{' ', PlainAttribute(terminal)});
+    std::vector<Cell> blank(Index(terminal.columns), Cell{' ', PlainAttribute(terminal)});
     for (int row = first; row < end; ++row) terminal.grid[Index(row)] = blank;
 }
 
 void Glyph(PlainTerminal& terminal, std::uint8_t character) {
     Fill(terminal, terminal.column, terminal.column + 1, character);
-    if (terminal.column < screenColumns - 1)
+    if (terminal.column < terminal.columns - 1)
         ++terminal.column;
     else
         MoveTo(terminal, terminal.row + 1, 0);
@@ -67,7 +65,7 @@ void Clear(PlainTerminal& terminal) {
 
 void EraseDisplay(PlainTerminal& terminal, std::int64_t how) {
     if (how == 0) {
-        Fill(terminal, terminal.column, screenColumns, ' ');
+        Fill(terminal, terminal.column, terminal.columns, ' ');
         if (terminal.gridKept && terminal.row < pageRows) FillRows(terminal, terminal.row + 1, terminal.height);
     } else if (how == 1) {
         Fill(terminal, 0, terminal.column + 1, ' ');
@@ -79,11 +77,11 @@ void EraseDisplay(PlainTerminal& terminal, std::int64_t how) {
 
 void EraseLine(PlainTerminal& terminal, std::int64_t how) {
     if (how == 0)
-        Fill(terminal, terminal.column, screenColumns, ' ');
+        Fill(terminal, terminal.column, terminal.columns, ' ');
     else if (how == 1)
         Fill(terminal, 0, terminal.column + 1, ' ');
     else if (how == 2)
-        Fill(terminal, 0, screenColumns, ' ');
+        Fill(terminal, 0, terminal.columns, ' ');
 }
 
 void Rendition(PlainTerminal& terminal, std::int64_t value) {
@@ -148,7 +146,10 @@ void Ground(PlainTerminal& terminal, std::uint8_t byte) {
         case 0x1A: terminal.state = PlainState::Ended; break;
         case 0x1B: terminal.state = PlainState::Escape; break;
         case '\r': terminal.column = 0; break;
-        case '\n': MoveTo(terminal, terminal.row + 1, terminal.column); break;
+        case '\n':
+            // An LF right after a CR, or any LF read as a new line: column 1 either way.
+            MoveTo(terminal, terminal.row + 1, terminal.lineFeedDown ? terminal.column : 0);
+            break;
         case '\b': MoveTo(terminal, terminal.row, terminal.column - 1); break;
         default: Glyph(terminal, byte);
     }

@@ -15,12 +15,15 @@
 // was drawn past the page's last row are followed to the end.
 
 constexpr int gridRows = 100;
+constexpr int plainScreenColumns = 80;
 
 enum class PlainState { Ground, Escape, Sequence, Ended };
 
 struct PlainTerminal {
+    int columns = plainScreenColumns;  // the page's width
+    bool lineFeedDown = false;         // a bare LF only moves down; otherwise it starts a new line
     PlainState state = PlainState::Ground;
-    std::vector<ScreenRow> grid;  // rows 0..height-1 as they look
+    std::vector<std::vector<Cell>> grid;  // rows 0..height-1 as they look
     int height = 0;
     bool gridKept = true;
     std::uint8_t untouched = 0x07;  // the attribute of cells below the grid

@@ -60,10 +60,12 @@ Cell LookAfterEncoding(Cell cell) {
 }
 
 void CheckBounds(const Screen& screen) {
-    Check(screen.page.height <= pageRows && screen.page.rows.size() <= static_cast<std::size_t>(pageRows),
+    const Page& page = screen.page;
+    Check(page.height <= pageRows &&
+              page.cells.size() <= static_cast<std::size_t>(pageRows) * static_cast<std::size_t>(page.columns),
           "a page holds at most 10,000 rows");
     Check(CursorRow(screen) >= 0 && CursorRow(screen) <= pageRows && CursorColumn(screen) >= 0 &&
-              CursorColumn(screen) < screenColumns,
+              CursorColumn(screen) < page.columns,
           "the cursor stays on the page or one row past it");
 }
 
@@ -78,7 +80,8 @@ void CheckAgainstPlainReading(const Screen& screen, const PlainTerminal& plain) 
     int rows = std::max(page.height, plain.height);
     for (int row = 0; row < rows; ++row) {
         ScreenRow cells = PageRow(page, row);
-        for (int column = 0; column < screenColumns; ++column)
+        Check(cells.size() == static_cast<std::size_t>(plain.columns), "a row is as wide as the page");
+        for (int column = 0; column < plain.columns; ++column)
             Check(Look(cells[static_cast<std::size_t>(column)]) == Look(PlainCell(plain, row, column)),
                   "every cell looks as the plain reading has it");
     }
@@ -116,7 +119,7 @@ struct EncodablePage {
 
 EncodablePage LooksOf(const Page& page) {
     EncodablePage encodable{page, {}};
-    encodable.looks.reserve(static_cast<std::size_t>(page.height) * screenColumns);
+    encodable.looks.reserve(static_cast<std::size_t>(page.height) * static_cast<std::size_t>(page.columns));
     for (int row = 0; row < page.height; ++row)
         for (Cell cell : PageRow(page, row)) encodable.looks.push_back(LookAfterEncoding(cell));
     return encodable;
@@ -124,7 +127,7 @@ EncodablePage LooksOf(const Page& page) {
 
 Cell EncodableLook(const EncodablePage& encodable, int row, int column) {
     if (row < encodable.page.height)
-        return encodable.looks[static_cast<std::size_t>(row) * screenColumns + static_cast<std::size_t>(column)];
+        return encodable.looks[static_cast<std::size_t>(row * encodable.page.columns + column)];
     return LookAfterEncoding(PageCell(encodable.page, row, column));
 }
 
@@ -139,12 +142,12 @@ CursorRule CursorRuleOf(const Screen& screen, const EncodablePage& encodable) {
     Cell untouched = Look(Cell{' ', page.cleared ? page.clearAttribute : std::uint8_t{0x07}});
     int used = 0;
     for (int row = 0; row < page.height; ++row)
-        for (int column = 0; column < screenColumns; ++column)
+        for (int column = 0; column < page.columns; ++column)
             if (EncodableLook(encodable, row, column) != untouched) used = row + 1;
     if (page.cleared && untouched != Look(Cell{})) used = std::max(used, page.height);
     bool positioned = page.cleared && used <= screenRows && cursorRow < screenRows;
     bool onFullLastRow = !positioned && used > 0 && cursorRow == used - 1 &&
-                         EncodableLook(encodable, used - 1, screenColumns - 1) != untouched;
+                         EncodableLook(encodable, used - 1, page.columns - 1) != untouched;
     return {positioned || (cursorRow >= used - 1 && cursorRow < pageRows), onFullLastRow};
 }
 
@@ -160,7 +163,7 @@ void CheckDrawnBack(const Screen& source, const EncodablePage& encodable, const 
     int rows = std::max({page.height, drawn.page.height, page.cleared ? screenRows : 0});
     for (int row = 0; row < rows; ++row) {
         ScreenRow cells = PageRow(drawn.page, row);
-        for (int column = 0; column < screenColumns; ++column)
+        for (int column = 0; column < page.columns; ++column)
             Check(EncodableLook(encodable, row, column) == Look(cells[static_cast<std::size_t>(column)]), sameCells);
     }
     Check(AttributeInForce(drawn) == AttributeInForce(source), "the encoding leaves the attribute in force");
@@ -182,8 +185,8 @@ Cell LookAfterAnsi(Cell cell) {
     return Look(cell);
 }
 
-// The page written as ANSI and drawn back as ANSI: the same cells and
-// attribute in force under both line wraps.
+// The page written as ANSI and drawn back as ANSI on a page as wide: the
+// same cells and attribute in force under both line wraps.
 void CheckAnsiPage(const Screen& source) {
     std::string ansi;
     ByteSink sink{&ansi, [](void* context, const std::uint8_t* data, std::size_t size) {
@@ -192,11 +195,13 @@ void CheckAnsiPage(const Screen& source) {
     Check(WriteAnsiPage(source, ansiPageFormat.page, sink, MarkSink{nullptr, [](void*, std::size_t) {}}).bytes ==
               ansi.size(),
           "the ANSI page writer counts the bytes it writes");
-    Check(ansi.size() <= ansiBytesPerCell * screenColumns * RowsToCover(source) + bytesAtMost,
-          "the ANSI page is at most a few bytes a cell");
     const Page& page = source.page;
+    auto columns = static_cast<std::size_t>(page.columns);
+    Check(ansi.size() <= ansiBytesPerCell * columns * RowsToCover(source) + bytesAtMost,
+          "the ANSI page is at most a few bytes a cell");
     for (LineWrap wrap : {LineWrap::Immediate, LineWrap::Deferred}) {
         Screen drawn = MakeScreen(ScreenMode::Ansi, wrap);
+        SetPageColumns(drawn.page, page.columns);
         DrawBytes(drawn, ansi);
         CheckBounds(drawn);
         Check(!WentPastPage(drawn), "the ANSI page stays within 10,000 rows");
@@ -204,7 +209,7 @@ void CheckAnsiPage(const Screen& source) {
         for (int row = 0; row < rows; ++row) {
             ScreenRow sourceCells = PageRow(page, row);
             ScreenRow drawnCells = PageRow(drawn.page, row);
-            for (std::size_t column = 0; column < screenColumns; ++column)
+            for (std::size_t column = 0; column < columns; ++column)
                 Check(LookAfterAnsi(sourceCells[column]) == Look(drawnCells[column]),
                       "the ANSI page draws every cell as the page has it");
         }
@@ -212,21 +217,37 @@ void CheckAnsiPage(const Screen& source) {
     }
 }
 
+// The art drawn on a page of that width, with bare LFs read either way,
+// against the plain reading.
+Screen DrawnAndChecked(std::string_view art, int columns, BareLineFeed bareLineFeed) {
+    Screen screen = MakeScreen(ScreenMode::Ansi);
+    screen.reading.bareLineFeed = bareLineFeed;
+    SetPageColumns(screen.page, columns);
+    DrawBytes(screen, art);
+    CheckBounds(screen);
+    PlainTerminal plain;
+    plain.columns = columns;
+    plain.lineFeedDown = bareLineFeed == BareLineFeed::Down;
+    ReadPlain(plain, art);
+    CheckAgainstPlainReading(screen, plain);
+    return screen;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view art(reinterpret_cast<const char*>(data), size);
-    Screen screen = MakeScreen(ScreenMode::Ansi);
-    DrawBytes(screen, art);
-    CheckBounds(screen);
-    PlainTerminal plain;
-    ReadPlain(plain, art);
-    CheckAgainstPlainReading(screen, plain);
+    DrawnAndChecked(art, plainScreenColumns, BareLineFeed::Down);
+    // A page of another width, from 1 to 200 columns, drawn and written as ANSI.
+    Screen wide = DrawnAndChecked(art, 1 + static_cast<int>(size * 7 % 200), BareLineFeed::NewLine);
+    if (!WentPastPage(wide)) CheckAnsiPage(wide);
+    Screen screen = DrawnAndChecked(art, plainScreenColumns, BareLineFeed::NewLine);
 
     // Art that reaches past the last row is refused, not encoded.
     if (WentPastPage(screen)) return 0;
     std::string encoding = Encode(screen);
-    Check(encoding.size() <= bytesPerCell * screenColumns * RowsToCover(screen) + bytesAtMost,
+    auto columns = static_cast<std::size_t>(screen.page.columns);
+    Check(encoding.size() <= bytesPerCell * columns * RowsToCover(screen) + bytesAtMost,
           "the encoding is at most a few bytes a cell");
     std::string_view fault = EncodingFault(encoding);
     if (!fault.empty()) {

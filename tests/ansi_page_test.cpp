@@ -44,7 +44,7 @@ std::pair<int, int> NextGlyphAt(const Screen& screen) {
 Screen InAnsiLook(const Screen& screen) {
     Screen shown = screen;
     for (int row = 0; row < shown.page.height; ++row)
-        for (int column = 0; column < screenColumns; ++column) {
+        for (int column = 0; column < defaultColumns; ++column) {
             Cell cell = PageCell(shown.page, row, column);
             if (SeenInAnsi(cell) != SeenInAvatar(cell))
                 FillCells(shown.page, row, column, column + 1, SeenInAnsi(cell));
@@ -62,7 +62,7 @@ std::vector<std::string> RoundTripDifferences(const Screen& screen, LineWrap wra
     std::vector<std::string> differences;
     int rows = std::max(screen.page.height, drawn.page.height);
     for (int row = 0; row < rows; ++row)
-        for (int column = 0; column < screenColumns; ++column)
+        for (int column = 0; column < defaultColumns; ++column)
             if (SeenInAnsi(PageCell(screen.page, row, column)) != Seen(CellAt(drawn, row, column)))
                 differences.push_back("cell " + std::to_string(row) + "," + std::to_string(column));
     if (PenAttribute(drawn.terminal.pen) != PenAttribute(screen.terminal.pen)) differences.push_back("attribute");
@@ -154,7 +154,7 @@ TEST(AnsiPage, AvatarThroughAnsiAndBackKeepsThePage) {
         Screen back = Drawn(ScreenMode::Avatar, EncodeScreen(ansi).output);
         int rows = std::max(page.page.height, back.page.height);
         for (int row = 0; row < rows; ++row)
-            for (int column = 0; column < screenColumns; ++column)
+            for (int column = 0; column < defaultColumns; ++column)
                 ASSERT_EQ(SeenInAvatar(SeenInAnsi(PageCell(page.page, row, column))), Seen(CellAt(back, row, column)))
                     << row << "," << column;
         EXPECT_EQ(PenAttribute(back.terminal.pen), PenAttribute(page.terminal.pen));
@@ -177,7 +177,7 @@ TEST(AnsiPage, RandomPagesDrawBackUnderBothLineWraps) {
         int rows = below(30);
         int change = std::array{2, 4, 100}[static_cast<std::size_t>(trial % 3)];  // one cell in so many changes
         for (int row = 0; row < rows; ++row) {
-            int length = below(3) == 0 ? screenColumns : below(screenColumns);
+            int length = below(3) == 0 ? defaultColumns : below(defaultColumns);
             Cell cell{};
             for (int column = 0; column < length; ++column) {
                 if (below(change - 1) == 0)
@@ -187,7 +187,7 @@ TEST(AnsiPage, RandomPagesDrawBackUnderBothLineWraps) {
             }
         }
         screen.terminal.cursorRow = below(rows + 2);
-        screen.terminal.cursorColumn = below(screenColumns - 1);
+        screen.terminal.cursorColumn = below(defaultColumns - 1);
         std::uint8_t attribute = attributes[random() % std::size(attributes)];
         screen.terminal.pen =
             Pen{static_cast<std::uint8_t>(attribute & 7), static_cast<std::uint8_t>(attribute >> 4 & 7),

@@ -32,7 +32,7 @@ bool InFrame(int x, int y, const PictureOptions& options) {
     int width = options.fontWidth * options.scale;
     int height = glyphHeight * options.scale;
     for (const CellPosition& cell : differing) {
-        for (int page : {0, screenColumns + compareGapColumns}) {
+        for (int page : {0, defaultColumns + compareGapColumns}) {
             int left = (page + cell.column) * width;
             int top = cell.row * height;
             if (x < left || x >= left + width || y < top || y >= top + height) continue;
@@ -45,7 +45,7 @@ bool InFrame(int x, int y, const PictureOptions& options) {
 
 bool InGap(int x, const PictureOptions& options) {
     int width = options.fontWidth * options.scale;
-    return x >= screenColumns * width && x < (screenColumns + compareGapColumns) * width;
+    return x >= defaultColumns * width && x < (defaultColumns + compareGapColumns) * width;
 }
 
 TEST(ComparePicture, FramesExactlyTheDifferingCellsOnBothPages) {

@@ -221,8 +221,8 @@ TEST(PageEncoder, RandomPagesDrawBackUnderBothLineWrapsAndEveryClear) {
         int change = changes[trial % 3];
         for (int row = 0; row < rows; ++row) {
             int length = std::uniform_int_distribution<int>(0, 3)(random) == 0
-                             ? screenColumns
-                             : std::uniform_int_distribution<int>(0, screenColumns)(random);
+                             ? defaultColumns
+                             : std::uniform_int_distribution<int>(0, defaultColumns)(random);
             Cell cell{};
             for (int column = 0; column < length; ++column) {
                 if (std::uniform_int_distribution<int>(0, change - 1)(random) == 0)
@@ -235,7 +235,7 @@ TEST(PageEncoder, RandomPagesDrawBackUnderBothLineWrapsAndEveryClear) {
             FillRowsBelow(page, std::uniform_int_distribution<int>(0, rows)(random),
                           attributes[random() % std::size(attributes)]);
         screen.terminal.cursorRow = std::uniform_int_distribution<int>(0, std::max(rows, page.height) + 2)(random);
-        screen.terminal.cursorColumn = std::uniform_int_distribution<int>(0, screenColumns - 1)(random);
+        screen.terminal.cursorColumn = std::uniform_int_distribution<int>(0, defaultColumns - 1)(random);
         std::uint8_t attribute = attributes[random() % std::size(attributes)];
         screen.terminal.pen =
             Pen{static_cast<std::uint8_t>(attribute & 7), static_cast<std::uint8_t>(attribute >> 4 & 7),

@@ -1,17 +1,12 @@
 #include "pictures/picture.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "decoded_png.h"
-#include "pictures/picture_file.h"
 #include "screen/screen.h"
 
 namespace {
@@ -124,25 +119,6 @@ TEST(PagePicture, TooLargeAPictureIsAnErrorAndNothingOnStandardError) {
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_NE(picture.error, "");
     EXPECT_EQ(picture.png, "");
-}
-
-TEST(SavePicture, WritesTheBytesOrSaysWhyNot) {
-    std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("pictures_test_" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
-    std::string png = PagePicture(ColourPage(), 2, {}).png;
-    std::string name = (folder / "page.png").string();
-    {
-        std::ofstream old(name);
-        old << std::string(100000, 'x');
-    }
-    EXPECT_EQ(SavePicture(png, name), "");
-    std::ifstream written(name, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}), png);
-    EXPECT_EQ(SavePicture(png, (folder / "missing" / "page.png").string()), "No such file or directory");
-    EXPECT_EQ(SavePicture(png, folder.string()), "Is a directory");
-    EXPECT_EQ(SavePicture(png, "/dev/full"), "No space left on device");
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

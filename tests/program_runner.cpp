@@ -1,6 +1,7 @@
 #include "program_runner.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/prctl.h>
@@ -84,13 +85,23 @@ RunResult RunKelvoran(const RunOptions& options) {
             rlimit limit{static_cast<rlim_t>(options.fileSizeLimit), static_cast<rlim_t>(options.fileSizeLimit)};
             setrlimit(RLIMIT_FSIZE, &limit);
         }
-        if (options.unprivileged && getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(123);
+        if (options.unprivileged && getuid() == 0 &&
+            (setgroups(0, nullptr) != 0 || setgid(unprivilegedUser) != 0 || setuid(unprivilegedUser) != 0))
+            _exit(123);
         if (!options.input.empty()) {
             int input = open(options.input.c_str(), O_RDONLY);
             if (input < 0) _exit(124);
             dup2(input, 0);
         }
-        dup2(outputPipe[1], 1);
+        if (options.outputClosed) {
+            close(1);
+        } else if (!options.appendOutputTo.empty()) {
+            int output = open(options.appendOutputTo.c_str(), O_WRONLY | O_APPEND);
+            if (output < 0) _exit(124);
+            dup2(output, 1);
+        } else {
+            dup2(outputPipe[1], 1);
+        }
         if (options.console == ConsoleKind::Terminal)
             dup2(terminalSlave, 2);
         else if (options.console == ConsoleKind::Closed)

@@ -33,7 +33,14 @@ struct RunOptions {
     std::string binary = {};    // another program than the converter, when not empty
     std::string input = {};     // a file opened as standard input (from the folder), when not empty
     bool unprivileged = false;  // run as nobody when the test runs as root, so that modes bind
+    // Standard output: a pipe the test reads, closed (">&-"), or a file of
+    // the folder opened for appending (">> NAME").
+    bool outputClosed = false;
+    std::string appendOutputTo = {};
 };
+
+// The user and group an unprivileged run has.
+inline constexpr unsigned unprivilegedUser = 65534;
 
 RunResult RunKelvoran(const RunOptions& options);
 

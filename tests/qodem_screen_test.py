@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """A judge outside our own screen model: Qodem, a real AVATAR terminal, draws every `.ans` of an
-art folder with its ANSI emulation and the `kelvoran --screen` conversion with its AVATAR
-emulation (80 x 400, so tall art does not scroll). The two screens must match cell by cell as
-they look, and the cursor must be left in the same place.
+art folder with its ANSI emulation, sent as a BBS sends art (each LF as CR LF, QODEM_LINE=crlf),
+and the `kelvoran --screen` conversion with its AVATAR emulation on a raw line (AVATAR travels as
+binary), in an 80 x 25 window (tall art scrolls) and in an 80 x 400 one (it does not). The two
+screens must match cell by cell as they look, and the cursor must be left in the same place.
 
 Usage (CTest runs it under the label qodem, in the normal build only):
     qodem_screen_test.py QODEM_TOOLS ART_FOLDER KELVORAN QODEM_BUILD [--jobs J]
@@ -51,22 +52,29 @@ def BuildQodem(tools, folder):
                    env=dict(os.environ, OMP_NUM_THREADS="4"))
 
 
+WINDOWS = (25, 400)
+
+
 def Judge(path, kelvoran, compare, draw):
-    """None when Qodem draws the conversion as the source, else what differs."""
+    """None when Qodem draws the conversion as the source in both windows, else what differs."""
     with open(path, "rb") as f:
         source = f.read()
     try:
         output = compare.convert(path, kelvoran, ["--screen"])
     except RuntimeError as e:
         return str(e)
-    ansi, avatar = draw.draw(source, "ansi"), draw.draw(output, "avatar")
-    cells = compare.differing(ansi, avatar)
     notes = []
-    if cells:
-        notes.append("%d cells differ in rows %s" % (sum(len(c) for c in cells.values()),
-                                                    ", ".join(str(r + 1) for r in sorted(cells)[:5])))
-    if ansi.cursor != avatar.cursor:
-        notes.append("cursor %d,%d, the source's %d,%d" % tuple(v + 1 for v in avatar.cursor + ansi.cursor))
+    for rows in WINDOWS:
+        ansi = draw.draw(source, "ansi", rows=rows, line="crlf")
+        avatar = draw.draw(output, "avatar", rows=rows, line="raw")
+        cells = compare.differing(ansi, avatar)
+        if cells:
+            notes.append("80 x %d: %d cells differ in rows %s"
+                         % (rows, sum(len(c) for c in cells.values()),
+                            ", ".join(str(r + 1) for r in sorted(cells)[:5])))
+        if ansi.cursor != avatar.cursor:
+            notes.append("80 x %d: cursor %d,%d, the source's %d,%d"
+                         % ((rows,) + tuple(v + 1 for v in avatar.cursor + ansi.cursor)))
     return "; ".join(notes) or None
 
 
@@ -110,7 +118,8 @@ def main():
             print("%s: draws as its source now; take it off the expected differences" % name)
             failed += 1
     same = sum(what is None for what in verdicts.values())
-    print("Qodem draws %d of %d --screen conversions as their sources (%d expected to differ)"
+    print("Qodem draws %d of %d --screen conversions as their sources at 80 x 25 and 80 x 400"
+          " (%d expected to differ)"
           % (same, len(files), len(EXPECTED_DIFFERENT)))
     sys.exit(1 if failed else 0)
 

@@ -20,7 +20,7 @@ Screen Drawn(const std::string& bytes, EscapeReading escapes, ScreenMode dialect
 // A row's glyphs up to its last non-blank, and each cell's attribute.
 std::string Glyphs(const Screen& screen, int row) {
     std::string text;
-    for (int column = 0; column < screenColumns; ++column)
+    for (int column = 0; column < defaultColumns; ++column)
         text += static_cast<char>(CellAt(screen, row, column).character);
     return text.substr(0, text.find_last_not_of(' ') + 1);
 }

@@ -15,7 +15,7 @@ std::vector<CellDifference> ScreenDifferences(const std::string& source) {
     std::vector<CellDifference> differences;
     int rows = std::max(UsedRows(ansi), UsedRows(avatar));
     for (int row = 0; row < rows; ++row)
-        for (int column = 0; column < screenColumns; ++column) {
+        for (int column = 0; column < defaultColumns; ++column) {
             Cell a = CellAt(ansi, row, column);
             Cell b = CellAt(avatar, row, column);
             if (Seen(a) != Seen(b)) differences.push_back({row, column, a, b});
@@ -114,7 +114,7 @@ CursorRule CursorRuleOf(const Screen& screen) {
     if (page.cleared && Seen(untouched) != Seen(Cell{})) rows = std::max(rows, page.height);
     int cursorRow = screen.terminal.cursorRow;
     if (page.cleared && rows <= screenRows && cursorRow < screenRows) return {true, false};
-    bool full = rows > 0 && ShownLength(PageRow(page, rows - 1), SeenInAvatar, untouched) == screenColumns;
+    bool full = rows > 0 && ShownLength(PageRow(page, rows - 1), SeenInAvatar, untouched) == defaultColumns;
     return {cursorRow >= rows - 1 && cursorRow < pageRows, full && cursorRow == rows - 1};
 }
 
@@ -126,7 +126,7 @@ std::vector<CellDifference> EncodedDifferences(const Screen& screen, LineWrap wr
     std::vector<CellDifference> differences;
     int rows = std::max(page.height, drawn.page.height);
     for (int row = 0; row < rows; ++row)
-        for (int column = 0; column < screenColumns; ++column) {
+        for (int column = 0; column < defaultColumns; ++column) {
             Cell want = PageCell(page, row, column);
             Cell got = CellAt(drawn, row, column);
             if (SeenInAvatar(want) != Seen(got)) differences.push_back({row, column, want, got});

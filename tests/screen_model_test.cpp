@@ -41,7 +41,8 @@ struct ModelCase {
 std::vector<ScreenRow> PageOf(const std::vector<Span>& spans) {
     std::vector<ScreenRow> rows;
     for (const Span& span : spans) {
-        if (rows.size() <= static_cast<std::size_t>(span.row)) rows.resize(static_cast<std::size_t>(span.row) + 1);
+        if (rows.size() <= static_cast<std::size_t>(span.row))
+            rows.resize(static_cast<std::size_t>(span.row) + 1, ScreenRow(defaultColumns));
         for (std::size_t i = 0; i < span.text.size(); ++i)
             rows[static_cast<std::size_t>(span.row)][static_cast<std::size_t>(span.column) + i] =
                 Cell{static_cast<std::uint8_t>(span.text[i]), span.attribute};
@@ -54,7 +55,7 @@ void ExpectPage(const Screen& screen, const ModelCase& c) {
     // One row more than either holds: a row past the end must be blank too.
     int rows = std::max(UsedRows(screen), static_cast<int>(expected.size())) + 1;
     for (int row = 0; row < rows; ++row)
-        for (int column = 0; column < screenColumns; ++column) {
+        for (int column = 0; column < defaultColumns; ++column) {
             Cell want = static_cast<std::size_t>(row) < expected.size()
                             ? expected[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)]
                             : Cell{};
@@ -67,9 +68,10 @@ void ExpectPage(const Screen& screen, const ModelCase& c) {
     EXPECT_EQ(PenAttribute(screen.terminal.pen), c.attribute) << c.name;
 }
 
-void RunCases(ScreenMode mode, const std::vector<ModelCase>& cases) {
+void RunCases(ScreenMode mode, const std::vector<ModelCase>& cases, BareLineFeed bareLineFeed = BareLineFeed::NewLine) {
     for (const ModelCase& c : cases) {
         Screen screen = MakeScreen(mode);
+        screen.reading.bareLineFeed = bareLineFeed;
         DrawBytes(screen, c.input);
         ExpectPage(screen, c);
     }
@@ -119,8 +121,8 @@ TEST(ScreenModel, CursorSequencesMoveAndClamp) {
          {{0, 0, "A", 0x07}, {0, 79, "B", 0x07}}, 1, 0, 0x07},
         {"save and restore, a colour between them", "\x1b[3;4H\x1b[sAB\x1b[7;7H\x1b[31m\x1b[uC",
          {{2, 3, "C", 0x04}, {2, 4, "B", 0x07}}, 2, 4, 0x04},
-        {"CR, LF, BS, BS at the first column", "AB\bC\r\nD\b\bE\nF",
-         {{0, 0, "AC", 0x07}, {1, 0, "E", 0x07}, {2, 1, "F", 0x07}}, 2, 2, 0x07},
+        {"CR, LF, BS, BS at the first column", "AB\bC\r\nD\b\bE\r\nF",
+         {{0, 0, "AC", 0x07}, {1, 0, "E", 0x07}, {2, 0, "F", 0x07}}, 2, 1, 0x07},
         {"a backspace after a sequence only steps back", "\x1b[5CA\bB\x1b[2;3H\bC",
          {{0, 5, "B", 0x07}, {1, 1, "C", 0x07}}, 1, 2, 0x07},
         {"a glyph in the last column wraps", "\x1b[1;79HABC",
@@ -199,13 +201,67 @@ TEST(ScreenModel, AvatarCodes) {
         {"repeated AVATAR and ANSI bytes are glyphs, never codes",
          "\x19\x19\x03\x19\x16\x02\x19\x0c\x02\x19\x1b\x02[31m\x19\x1a\x01!",
          {{0, 0, "\x19\x19\x19\x16\x16\x0c\x0c\x1b\x1b[31m\x1a!", 0x07}}, 0, 15, 0x07},
-        {"repeated CR, LF and BS move", "ABCDEF\x19\x08\x03X\x19\x0a\x02Y\x19\x0d\x05Z",
-         {{0, 0, "ABCXEF", 0x07}, {2, 0, "Z", 0x07}, {2, 4, "Y", 0x07}}, 2, 1, 0x07},
+        {"repeated CR, LF and BS move", "ABCDEF\x19\x08\x03X\x19\x0d\x05Y\x19\x0a\x02Z",
+         {{0, 0, "YBCXEF", 0x07}, {2, 0, "Z", 0x07}}, 2, 1, 0x07},
         {"a repeat wraps at the last column", "\x16\x08\x01\x4f\x19-\x04",
          {{0, 78, "--", 0x07}, {1, 0, "--", 0x07}}, 1, 2, 0x07},
         {"an unknown command is skipped", "\x16\x09" "AB", {{0, 0, "AB", 0x07}}, 0, 2, 0x07},
     });
     // clang-format on
+}
+
+// A line feed with no CR right before it starts a new line, as art files
+// mean it; read as a raw terminal does, it only moves one row down. A CR
+// alone only returns, in both readings.
+TEST(ScreenModel, BareLineFeedsStartANewLineOrOnlyMoveDown) {
+    struct LineFeedCase {
+        const char* name;
+        ScreenMode mode;
+        std::string input;
+        std::vector<Span> newLine;  // the cells with bare LFs read as new lines
+        int newLineColumn;          // the cursor's column then
+        std::vector<Span> down;     // and read as one row down
+        int downColumn;
+        int row;  // the cursor's row, the same in both readings
+        std::uint64_t bare;
+        std::uint8_t attribute = 0x07;  // the pen's at the end
+    };
+    // clang-format off
+    const std::vector<LineFeedCase> cases = {
+        {"a bare LF", ScreenMode::Ansi, "AB\nC",
+         {{0, 0, "AB", 0x07}, {1, 0, "C", 0x07}}, 1, {{0, 0, "AB", 0x07}, {1, 2, "C", 0x07}}, 3, 1, 1},
+        {"CR LF is no bare LF", ScreenMode::Ansi, "AB\r\nC",
+         {{0, 0, "AB", 0x07}, {1, 0, "C", 0x07}}, 1, {{0, 0, "AB", 0x07}, {1, 0, "C", 0x07}}, 1, 1, 0},
+        {"LF CR: the LF comes first, bare", ScreenMode::Ansi, "AB\n\rC",
+         {{0, 0, "AB", 0x07}, {1, 0, "C", 0x07}}, 1, {{0, 0, "AB", 0x07}, {1, 0, "C", 0x07}}, 1, 1, 1},
+        {"a CR alone only returns", ScreenMode::Ansi, "ABC\rD\n\nE",
+         {{0, 0, "DBC", 0x07}, {2, 0, "E", 0x07}}, 1, {{0, 0, "DBC", 0x07}, {2, 1, "E", 0x07}}, 2, 2, 2},
+        {"a sequence between CR and LF leaves the LF bare", ScreenMode::Ansi, "AB\r\x1b[2CX\x1b[31m\nC",
+         {{0, 0, "ABX", 0x07}, {1, 0, "C", 0x04}}, 1, {{0, 0, "ABX", 0x07}, {1, 3, "C", 0x04}}, 4, 1, 1, 0x04},
+        {"after a full row the LF adds an empty row in both", ScreenMode::Ansi, std::string(80, 'x') + "\nC",
+         {{0, 0, std::string(80, 'x'), 0x07}, {2, 0, "C", 0x07}}, 1,
+         {{0, 0, std::string(80, 'x'), 0x07}, {2, 0, "C", 0x07}}, 1, 2, 1},
+        {"AVATAR: a bare LF and a repeated one", ScreenMode::Avatar, "AB\nC\x19\x0a\x02" "D",
+         {{0, 0, "AB", 0x07}, {1, 0, "C", 0x07}, {3, 0, "D", 0x07}}, 1,
+         {{0, 0, "AB", 0x07}, {1, 2, "C", 0x07}, {3, 3, "D", 0x07}}, 4, 3, 3},
+        {"AVATAR: a repeat of LFs right after a CR holds one LF that is not bare", ScreenMode::Avatar,
+         "AB\r\x19\x0a\x03" "C",
+         {{0, 0, "AB", 0x07}, {3, 0, "C", 0x07}}, 1, {{0, 0, "AB", 0x07}, {3, 0, "C", 0x07}}, 1, 3, 2},
+    };
+    // clang-format on
+    for (const LineFeedCase& c : cases) {
+        for (BareLineFeed reading : {BareLineFeed::NewLine, BareLineFeed::Down}) {
+            bool newLine = reading == BareLineFeed::NewLine;
+            ModelCase expected{
+                c.name,     c.input, newLine ? c.newLine : c.down, c.row, newLine ? c.newLineColumn : c.downColumn,
+                c.attribute};
+            Screen screen = MakeScreen(c.mode);
+            screen.reading.bareLineFeed = reading;
+            DrawBytes(screen, c.input);
+            ExpectPage(screen, expected);
+            EXPECT_EQ(screen.terminal.bareLineFeeds, c.bare) << c.name;
+        }
+    }
 }
 
 TEST(ScreenModel, DeferredWrapWaitsForTheNextGlyph) {
@@ -254,7 +310,7 @@ TEST(ScreenModel, ArtCutIntoPiecesDrawsAsWhole) {
             std::string label = "trial " + std::to_string(trial) + (mode == ScreenMode::Avatar ? " avatar" : " ansi");
             ASSERT_EQ(UsedRows(pieces), UsedRows(whole)) << label;
             for (int row = 0; row < UsedRows(whole); ++row)
-                for (int column = 0; column < screenColumns; ++column)
+                for (int column = 0; column < defaultColumns; ++column)
                     ASSERT_EQ(CellAt(pieces, row, column), CellAt(whole, row, column)) << label;
             EXPECT_EQ(pieces.terminal.cursorRow, whole.terminal.cursorRow) << label;
             EXPECT_EQ(pieces.terminal.cursorColumn, whole.terminal.cursorColumn) << label;
@@ -295,7 +351,7 @@ TEST(ScreenModel, HostileInputsStayBounded) {
         DrawBytes(screen, c.input);
         EXPECT_EQ(screen.terminal.cursorRow, c.cursorRow) << c.name;
         EXPECT_EQ(WentPastPage(screen), c.cursorRow == pageRows) << c.name;
-        EXPECT_LE(screen.page.rows.size(), static_cast<std::size_t>(pageRows)) << c.name;
+        EXPECT_LE(screen.page.cells.size(), static_cast<std::size_t>(pageRows) * defaultColumns) << c.name;
     }
 }
 

@@ -325,9 +325,9 @@ TEST(ScriptForms, ReplacementKeepsModesAndLinks) {
     EXPECT_EQ(FolderEntries(folder / "real"), std::vector<std::string>{"target.avt"});
 }
 
-// A folder that takes no new file: an existing writable destination is
-// written in place; a new one cannot be made.
-TEST(ScriptForms, ReadOnlyFolderWithAWritableDestination) {
+// A folder that takes no new file: a new destination cannot be made there
+// (an existing one is refused too: see safe_writes_test).
+TEST(ScriptForms, ReadOnlyFolderTakesNoNewDestination) {
     TemporaryFolder folder;
     chmod(folder.path.c_str(), 0777);
     // Run as nobody, the converter must be reachable (a build in a private
@@ -338,21 +338,14 @@ TEST(ScriptForms, ReadOnlyFolderWithAWritableDestination) {
     WriteFile(folder / "a.ans", fixture);
     std::string locked = folder / "locked";
     mkdir(locked.c_str(), 0777);
-    WriteFile(locked + "/out.avt", "older");
-    chmod((locked + "/out.avt").c_str(), 0666);
     chmod(locked.c_str(), 0555);
-    RunOptions inPlace{{"a.ans", "locked/out.avt"}, folder.path};
-    inPlace.unprivileged = true;
-    RunResult run = RunKelvoran(inPlace);
     RunOptions fresh{{"a.ans", "locked/new.avt"}, folder.path};
     fresh.unprivileged = true;
     RunResult refused = RunKelvoran(fresh);
     chmod(locked.c_str(), 0777);
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(ReadFile(locked + "/out.avt"), OneFileRun(fixture, false));
     EXPECT_EQ(refused.status, 5);
     EXPECT_EQ(refused.output, "Runtime error 005 at 0001:00C2.\r\n");
-    EXPECT_EQ(FolderEntries(locked), std::vector<std::string>{"out.avt"});
+    EXPECT_EQ(FolderEntries(locked), std::vector<std::string>{});
 }
 
 // C1 controls, as UTF-8 characters or as lone bytes, are shown as "?" on a

@@ -92,7 +92,7 @@ TEST(ViewerAnsi, AvatarThroughAnsiAndBackThroughTheConverterKeepsThePage) {
         int rows = std::max(before.page.height, after.page.height);
         int differing = 0;
         for (int row = 0; row < rows; ++row)
-            for (int column = 0; column < screenColumns; ++column)
+            for (int column = 0; column < defaultColumns; ++column)
                 differing += Seen(CellAt(before, row, column)) != Seen(CellAt(after, row, column));
         EXPECT_EQ(differing, 0) << art.substr(0, 20);
         EXPECT_EQ(before.terminal.cursorRow, after.terminal.cursorRow);

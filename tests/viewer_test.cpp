@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
@@ -54,8 +56,13 @@ TEST(Viewer, DrawsTheTextWithoutItsRecordOrWhatFollowsAnEndOfText) {
 // past the page: a message, nothing drawn, status 1, and the other files shown.
 TEST(Viewer, ArtPastThePageIsRefused) {
     TemporaryFolder folder;
-    WriteFile(folder / "tall.ans", std::string(10000, '\n') + "below");
-    WriteFile(folder / "fits.ans", std::string(9999, '\n') + "last row");
+    auto lines = [](int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i) text += "\r\n";
+        return text;
+    };
+    WriteFile(folder / "tall.ans", lines(10000) + "below");
+    WriteFile(folder / "fits.ans", lines(9999) + "last row");
     RunResult fits = View({"fits.ans"}, folder.path);
     EXPECT_EQ(fits.status, 0);
     EXPECT_NE(fits.output.find("last row"), std::string::npos);
@@ -260,8 +267,8 @@ TEST(Viewer, InfoPrintsTheRecord) {
 }
 
 // The record's iCE flag shows bit 7 as a bright background; --no-ice and
-// --ice overrule it. Art made wider than 80 columns is named.
-TEST(Viewer, IceColoursAndWidth) {
+// --ice overrule it.
+TEST(Viewer, IceColours) {
     TemporaryFolder folder;
     WriteFile(folder / "ice.ans", "\x1b[5;44mA\x1a" + WideIceRecord(0, "Wide"));
     WriteFile(folder / "plain.ans", "\x1b[5;44mA");
@@ -269,10 +276,110 @@ TEST(Viewer, IceColoursAndWidth) {
     const std::string blinking = "\x1b[0;37;44;5mA";
     RunResult ice = View({"ice.ans"}, folder.path);
     EXPECT_EQ(ice.output.substr(0, bright.size()), bright);
-    EXPECT_EQ(ice.console, "kelvoran-view: ice.ans: made for 160 columns, shown in 80\n");
+    EXPECT_EQ(ice.console, "");
     EXPECT_EQ(View({"--no-ice", "ice.ans"}, folder.path).output.substr(0, blinking.size()), blinking);
     EXPECT_EQ(View({"plain.ans"}, folder.path).output.substr(0, blinking.size()), blinking);
     EXPECT_EQ(View({"plain.ans", "--ice"}, folder.path).output.substr(0, bright.size()), bright);
+}
+
+// A record of character art with width W and file type T (1 ANSI, 3 RIPscript).
+std::string WidthRecord(std::uint16_t width, char fileType = 1) {
+    std::string record = "SAUCE00" + std::string(83, ' ');
+    record += std::string("\x00\x00\x00\x00\x01", 5) + fileType;
+    record += static_cast<char>(width & 0xff);
+    record += static_cast<char>(width >> 8);
+    record += std::string(30, '\0');
+    return record;
+}
+
+// The page is as wide as the record of character art says, or as --columns
+// says; an AVATAR file is as wide as its readers, 80 columns. 100 cells then
+// fill one row of a page 100 wide or more, two of 80, three of 40.
+TEST(Viewer, ThePageIsAsWideAsTheRecordOrTheOption) {
+    struct WidthCase {
+        const char* name;
+        std::string record;
+        std::vector<std::string> options;
+        const char* file;
+        int rows;
+        std::string note;  // after "kelvoran-view: NAME: "
+    };
+    const std::vector<WidthCase> cases = {
+        {"no record", "", {}, "art.ans", 2, ""},
+        {"a record without a width", WidthRecord(0), {}, "art.ans", 2, ""},
+        {"160 columns", WidthRecord(160), {}, "art.ans", 1, ""},
+        {"40 columns", WidthRecord(40), {}, "art.ans", 3, ""},
+        {"100 columns, the cells fill the row", WidthRecord(100), {}, "art.ans", 1, ""},
+        {"RIPscript counts pixels", WidthRecord(640, 3), {}, "art.ans", 2, ""},
+        {"the option over the record",
+         WidthRecord(160),
+         {"--columns=80"},
+         "art.ans",
+         2,
+         "made for 160 columns, shown in 80"},
+        {"the option without a record", "", {"--columns", "100"}, "art.ans", 1, ""},
+        {"a record past the widest page, drawn narrower",
+         WidthRecord(5000),
+         {"--columns=80"},
+         "art.ans",
+         2,
+         "made for 5000 columns, shown in 80"},
+        {"AVATAR is 80 wide", WidthRecord(160), {}, "art.avt", 2, "made for 160 columns, shown in 80"},
+        {"AVATAR at the width asked for", WidthRecord(160), {"--columns=160"}, "art.avt", 1, ""},
+    };
+    TemporaryFolder folder;
+    for (const WidthCase& c : cases) {
+        WriteFile(folder / c.file, std::string(99, 'x') + "Y" + (c.record.empty() ? "" : "\x1a" + c.record));
+        std::vector<std::string> arguments = c.options;
+        arguments.push_back(c.file);
+        RunResult viewed = View(arguments, folder.path);
+        EXPECT_EQ(viewed.status, 0) << c.name;
+        EXPECT_EQ(std::count(viewed.output.begin(), viewed.output.end(), '\n'), c.rows) << c.name;
+        EXPECT_EQ(viewed.console, c.note.empty() ? "" : "kelvoran-view: " + std::string(c.file) + ": " + c.note + "\n")
+            << c.name;
+        std::remove((folder / c.file).c_str());
+    }
+    // Wider than a page: refused, the others shown.
+    WriteFile(folder / "wide.ans", "x\x1a" + WidthRecord(1001));
+    WriteFile(folder / "plain.ans", "x");
+    RunResult wide = View({"wide.ans", "plain.ans"}, folder.path);
+    EXPECT_EQ(wide.status, 1);
+    EXPECT_EQ(wide.console,
+              "kelvoran-view: wide.ans: made for 1001 columns, wider than a page (at most 1000; --columns=N draws it "
+              "N wide)\n");
+    EXPECT_EQ(wide.output, View({"plain.ans"}, folder.path).output);
+    EXPECT_EQ(View({"--columns=1000", "wide.ans"}, folder.path).status, 0);
+    for (const char* width : {"--columns=0", "--columns=1001", "--columns=-5"}) {
+        RunResult refused = View({width, "plain.ans"}, folder.path);
+        EXPECT_EQ(refused.status, 2) << width;
+        EXPECT_EQ(refused.console, "kelvoran-view: the columns must be 1 to 1000\nTry 'kelvoran-view --help'.\n")
+            << width;
+    }
+    EXPECT_EQ(View({"--columns=wide", "plain.ans"}, folder.path).console,
+              "kelvoran-view: invalid argument 'wide' for '--columns'\nTry 'kelvoran-view --help'.\n");
+}
+
+// Art whose lines end in a bare LF is drawn with new lines, and the viewer
+// says so once per file; --bare-lf=down reads them as a raw terminal does.
+TEST(Viewer, BareLineFeedsAreNamedWithTheirReading) {
+    TemporaryFolder folder;
+    WriteFile(folder / "lf.ans", "AB\nCD\nEF");
+    WriteFile(folder / "crlf.ans", "AB\r\nCD\r\nEF");
+    RunResult crlf = View({"crlf.ans"}, folder.path);
+    EXPECT_EQ(crlf.console, "");
+    RunResult lf = View({"lf.ans"}, folder.path);
+    EXPECT_EQ(lf.output, crlf.output);
+    EXPECT_EQ(lf.console, "kelvoran-view: lf.ans: 2 bare LFs read as new lines (--bare-lf=down: one row down)\n");
+    RunResult down = View({"--bare-lf=down", "lf.ans"}, folder.path);
+    EXPECT_NE(down.output, crlf.output);
+    EXPECT_NE(down.output.find("\x1b[0;37;40m  CD"), std::string::npos) << down.output;
+    EXPECT_EQ(down.console, "kelvoran-view: lf.ans: 2 bare LFs read as one row down (--bare-lf=down)\n");
+    EXPECT_EQ(View({"--bare-lf=newline", "lf.ans"}, folder.path).output, crlf.output);
+    EXPECT_EQ(View({"--bare-lf=down", "crlf.ans"}, folder.path).output, crlf.output);
+    RunResult wrong = View({"--bare-lf=up", "lf.ans"}, folder.path);
+    EXPECT_EQ(wrong.status, 2);
+    EXPECT_EQ(wrong.console,
+              "kelvoran-view: invalid argument 'up' for '--bare-lf' (newline or down)\nTry 'kelvoran-view --help'.\n");
 }
 
 // An .avt read as by an ANSI-capable terminal says how many sequences it

@@ -54,7 +54,7 @@ TEST(ViewerThumbnails, RefusedBeforeAnythingIsWritten) {
          1,
          "kelvoran-view: ./a.png: would be made from both a.ans and sub/a.ans\n"},
         {{"--gif", "-t", ".", "pic.png"}, 0, ""},
-        {{"--png", "-t", ".", "pic.png"}, 1, "kelvoran-view: ./pic.png: would overwrite its source\n"},
+        {{"--png", "-t", ".", "pic.png"}, 1, "kelvoran-view: ./pic.png: is the file being read\n"},
         {{"-t", ".", "a.ans"}, 2, "kelvoran-view: -t puts the pictures of --png or --gif in a folder" + again},
         {{"--png", "-t", ".", "-o", "x.png", "a.ans"},
          2,

@@ -62,3 +62,8 @@ void ShowCompletion(Console& console) {
     WriteText(console, "\n\n\r\n");
     WriteText(console, "\n\nProgram complete.\n\r\n");
 }
+
+std::string BareLineFeedsRead(std::uint64_t count, bool asNewLines) {
+    return std::to_string(count) + (count == 1 ? " bare LF read as " : " bare LFs read as ") +
+           (asNewLines ? (count == 1 ? "a new line" : "new lines") : "one row down");
+}

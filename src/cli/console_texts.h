@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/console.h"
@@ -24,6 +25,10 @@ void ShowUsage(Console& console);
 void ShowOptions(Console& console);
 void ShowConversionHeader(Console& console, const std::string& sourceName, const std::string& destinationName);
 void ShowCompletion(Console& console);
+
+// How the art's bare line feeds (an LF with no CR right before it) were
+// read, for the notes of both programs: "57 bare LFs read as new lines".
+std::string BareLineFeedsRead(std::uint64_t count, bool asNewLines);
 
 // The progress mark, code page 437 0xB1 (medium shade).
 inline constexpr const char* consoleMark = "\u2592";

@@ -16,6 +16,8 @@ const char* DosText(Refusal refusal) {
         case Refusal::AnsiDestination: return "Error, destination is an ANSI file.";
         case Refusal::ArtTooTall: return "Error, art too tall for --screen.";
         case Refusal::EmptyDestination: return "Error, destination name is empty.";
+        case Refusal::FolderLocked: return "Error, destination folder is not writable.";
+        case Refusal::ForeignOwner: return "Error, destination belongs to another user.";
     }
     return "";
 }
@@ -24,6 +26,8 @@ const char* UnixReason(Refusal refusal) {
     switch (refusal) {
         case Refusal::SameFile: return "would overwrite its source";
         case Refusal::ArtTooTall: return "art too tall for the page";
+        case Refusal::FolderLocked: return "its folder is not writable, so it cannot be replaced whole";
+        case Refusal::ForeignOwner: return "belongs to another user or group, which a replacement would not keep";
         default: return DosText(refusal);
     }
 }
@@ -54,6 +58,18 @@ void ReportRefusal(Reporter& reporter, Refusal refusal, std::string_view name) {
 
 void ReportFileError(Reporter& reporter, std::string_view name, int error) {
     UnixMessage(reporter, name, std::strerror(error));
+}
+
+void ReportUnwritten(Reporter& reporter, std::string_view name, DestinationOpening opening,
+                     const FileFailure& failure) {
+    switch (opening) {
+        case DestinationOpening::SameFile: return UnixMessage(reporter, name, "is the file being read");
+        case DestinationOpening::FolderLocked: return UnixMessage(reporter, name, UnixReason(Refusal::FolderLocked));
+        case DestinationOpening::ForeignOwner: return UnixMessage(reporter, name, UnixReason(Refusal::ForeignOwner));
+        case DestinationOpening::Ready:
+        case DestinationOpening::Failed: break;
+    }
+    UnixMessage(reporter, name, std::strerror(failure.error));
 }
 
 void ReportProblem(Reporter& reporter, std::string_view name, std::string_view reason) {

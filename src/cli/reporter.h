@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/console.h"
+#include "platform/destination.h"
 #include "platform/file_failure.h"
 
 // Where a program's errors and its end are told: the converter's DOS console
@@ -18,7 +19,15 @@ struct Reporter {
 };
 
 // The user errors: the run ends with userErrorStatus, nothing created or changed.
-enum class Refusal { SameFile, OpenSource, AnsiDestination, ArtTooTall, EmptyDestination };
+enum class Refusal {
+    SameFile,
+    OpenSource,
+    AnsiDestination,
+    ArtTooTall,
+    EmptyDestination,
+    FolderLocked,  // an existing destination that cannot be replaced whole
+    ForeignOwner,  // an existing destination whose owner a replacement would not keep
+};
 inline constexpr int userErrorStatus = 1;
 // A command line that cannot be read.
 inline constexpr int usageErrorStatus = 2;
@@ -27,6 +36,9 @@ Reporter MakeReporter(MessageStyle style, std::string program);
 void ReportRefusal(Reporter& reporter, Refusal refusal, std::string_view name);
 // The file could not be read: its name and the system's text for the errno.
 void ReportFileError(Reporter& reporter, std::string_view name, int error);
+// A destination that was not written, "program: NAME: reason": the file
+// being read, a refused replacement, or the system's text for the failure.
+void ReportUnwritten(Reporter& reporter, std::string_view name, DestinationOpening opening, const FileFailure& failure);
 // "program: NAME: reason" with a reason of the program's own.
 void ReportProblem(Reporter& reporter, std::string_view name, std::string_view reason);
 // "program: reason" and "Try 'program --help'.", for a command line that

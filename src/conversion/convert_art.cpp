@@ -17,7 +17,9 @@ ConversionEnd EndOf(const FileFailure& failure) {
 std::optional<ConversionEnd> Opened(const ConversionRequest& request, ConversionFiles& files) {
     switch (OpenConversionDestination(files, request.destination)) {
         case DestinationOpening::Ready: return std::nullopt;
-        case DestinationOpening::Failed: return ConversionEnd::Stopped;
+        case DestinationOpening::Failed:
+        case DestinationOpening::FolderLocked:
+        case DestinationOpening::ForeignOwner: return ConversionEnd::Stopped;
         case DestinationOpening::SameFile: return ConversionEnd::SameFile;
     }
     return ConversionEnd::Stopped;

@@ -36,8 +36,9 @@ void ShowScreenNotes(Console& console, const EncodedPage& page, const SauceRecor
             (page.undrawableCells == 1 ? " cell could not be drawn (glyphs 05, 07-0D) and is written as a blank."
                                        : " cells could not be drawn (glyphs 05, 07-0D) and are written as blanks.") +
             "\r\n";
-    std::uint16_t width = sauce.fields.tInfo[0];
-    if (sauce.found && sauce.fields.dataType == sauceCharacterData && width != 0 && width != screenColumns)
+    // AVATAR readers are 80 columns wide: the page of --screen is too.
+    int width = SauceColumns(sauce.fields);
+    if (sauce.found && width != 0 && width != defaultColumns)
         notes += "Note: the art was made for " + std::to_string(width) + " columns and is drawn at 80.\r\n";
     if (notes.empty()) return;
     SetColour(console, lightGrey);

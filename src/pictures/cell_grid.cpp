@@ -44,8 +44,9 @@ std::uint8_t AnsiloveFont(PictureFont font) {
 
 }  // namespace
 
-void AppendPageRow(CellGrid& grid, const Page& page, int row, bool iceColours) {
+void AppendPageRow(CellGrid& grid, const Page& page, int row, int columns, bool iceColours) {
     ScreenRow cells = PageRow(page, row);
+    cells.resize(static_cast<std::size_t>(columns), Cell{' ', 0x00});
     for (const Cell& cell : cells) {
         std::uint8_t attribute = iceColours ? cell.attribute : static_cast<std::uint8_t>(cell.attribute & ~blinkBit);
         grid.bytes.push_back(static_cast<char>(cell.character));

@@ -2,6 +2,8 @@
 
 #include <gd.h>
 
+#include <algorithm>
+
 #include "pictures/cell_grid.h"
 
 namespace {
@@ -21,7 +23,7 @@ void FrameCell(gdImagePtr image, int left, int top, int width, int height, int t
     gdImageFilledRectangle(image, right - thickness + 1, top, right, bottom, colour);
 }
 
-Picture FramedPicture(const std::string& png, int rows, const std::vector<CellPosition>& differing,
+Picture FramedPicture(const std::string& png, int rows, int columns, const std::vector<CellPosition>& differing,
                       const PictureOptions& options) {
     gdImagePtr image = gdImageCreateFromPngPtr(static_cast<int>(png.size()), const_cast<char*>(png.data()));
     if (image == nullptr) return {"", "The picture could not be read back to frame its cells"};
@@ -29,10 +31,10 @@ Picture FramedPicture(const std::string& png, int rows, const std::vector<CellPo
     int gap = Allocate(image, gapColour);
     int cellWidth = options.fontWidth * options.scale;
     int cellHeight = GlyphHeight(options.font) * options.scale;
-    int gapLeft = screenColumns * cellWidth;
+    int gapLeft = columns * cellWidth;
     gdImageFilledRectangle(image, gapLeft, 0, gapLeft + compareGapColumns * cellWidth - 1, rows * cellHeight - 1, gap);
     for (const CellPosition& cell : differing) {
-        for (int pageColumn : {0, screenColumns + compareGapColumns}) {
+        for (int pageColumn : {0, columns + compareGapColumns}) {
             FrameCell(image, (pageColumn + cell.column) * cellWidth, cell.row * cellHeight, cellWidth, cellHeight,
                       options.scale, frame);
         }
@@ -55,21 +57,23 @@ Picture ComparePicture(const Page& source, const Page& converted, int rows, cons
     options.stretched = false;
     std::string error = PictureOptionsError(options, rows);
     if (!error.empty()) return {"", error};
+    // Pages of different widths side by side: each as wide as the wider one.
+    int columns = std::max(source.columns, converted.columns);
     for (const CellPosition& cell : differing) {
-        if (cell.row < 0 || cell.row >= rows || cell.column < 0 || cell.column >= screenColumns) {
+        if (cell.row < 0 || cell.row >= rows || cell.column < 0 || cell.column >= columns) {
             return {"", "A differing cell lies outside the pages"};
         }
     }
     // One grid: both pages and the gap drawn by one call.
     CellGrid grid;
-    grid.columns = 2 * screenColumns + compareGapColumns;
+    grid.columns = 2 * columns + compareGapColumns;
     grid.bytes.reserve(static_cast<std::size_t>(rows) * static_cast<std::size_t>(grid.columns) * 2);
     for (int row = 0; row < rows; ++row) {
-        AppendPageRow(grid, source, row, options.iceColours);
+        AppendPageRow(grid, source, row, columns, options.iceColours);
         AppendBlanks(grid, compareGapColumns);
-        AppendPageRow(grid, converted, row, options.iceColours);
+        AppendPageRow(grid, converted, row, columns, options.iceColours);
     }
     Picture drawn = DrawCellGrid(grid, options);
     if (!drawn.error.empty()) return drawn;
-    return FramedPicture(drawn.png, rows, differing, options);
+    return FramedPicture(drawn.png, rows, columns, differing, options);
 }

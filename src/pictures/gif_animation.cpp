@@ -44,7 +44,7 @@ gdImagePtr DrawCells(const GifAnimation& animation, int left, int top, int right
     grid.bytes.reserve(static_cast<std::size_t>((bottom - top + 1) * grid.columns) * 2);
     for (int row = top; row <= bottom; ++row)
         for (int column = left; column <= right; ++column) {
-            const Cell& cell = animation.shown[static_cast<std::size_t>(row * screenColumns + column)];
+            const Cell& cell = animation.shown[static_cast<std::size_t>(row * animation.columns + column)];
             grid.bytes.push_back(static_cast<char>(cell.character));
             grid.bytes.push_back(static_cast<char>(cell.attribute));
         }
@@ -132,7 +132,7 @@ void Hold(GifAnimation& animation, gdImagePtr frame, int left, int top, int sinc
 
 }  // namespace
 
-GifAnimation BeginGif(ByteSink sink, int rows, const PictureOptions& options) {
+GifAnimation BeginGif(ByteSink sink, int rows, int columns, const PictureOptions& options) {
     GifAnimation animation;
     animation.sink = sink;
     animation.options = options;
@@ -140,15 +140,15 @@ GifAnimation BeginGif(ByteSink sink, int rows, const PictureOptions& options) {
     // picture is resampled as a whole: the animation keeps square pixels.
     animation.options.stretched = false;
     animation.rows = rows;
+    animation.columns = columns;
     animation.error = PictureOptionsError(options, rows);
     if (!animation.error.empty()) return animation;
     if (!ReadPalette(animation.colours)) animation.error = "The colours of the pictures could not be read";
     // Before any byte arrives the screen is black, as the page's blanks are:
     // the first frame is the whole picture in colour 0, its colour table
     // every frame's.
-    animation.shown.assign(static_cast<std::size_t>(rows) * screenColumns, Cell{});
-    gdImagePtr first =
-        PaletteImage(screenColumns * CellWidth(animation), rows * CellHeight(animation), animation.colours);
+    animation.shown.assign(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns), Cell{});
+    gdImagePtr first = PaletteImage(columns * CellWidth(animation), rows * CellHeight(animation), animation.colours);
     if (first == nullptr) {
         animation.error = "The picture would be too large";
         return animation;
@@ -163,12 +163,12 @@ void ShowPage(GifAnimation& animation, const Page& page, int centiseconds, Blink
     if (!animation.error.empty()) return;
     int top = animation.rows;
     int bottom = -1;
-    int left = screenColumns;
+    int left = animation.columns;
     int right = -1;
     for (int row = 0; row < animation.rows; ++row) {
         ScreenRow cells = PageRow(page, row);
-        Cell* shown = &animation.shown[static_cast<std::size_t>(row * screenColumns)];
-        for (int column = 0; column < screenColumns; ++column) {
+        Cell* shown = &animation.shown[static_cast<std::size_t>(row * animation.columns)];
+        for (int column = 0; column < animation.columns; ++column) {
             Cell cell = ShownCell(cells[static_cast<std::size_t>(column)], animation.options.iceColours, phase);
             if (cell == shown[column]) continue;
             shown[column] = cell;

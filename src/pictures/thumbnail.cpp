@@ -40,19 +40,9 @@ Shares SharesOf(std::int64_t from, std::int64_t to) {
     return shares;
 }
 
-// For each cell column and each pattern of a glyph row's bits, the weight
-// of the lit pixels in each output column the cell reaches: a cell's row is
-// then its colours times two weights an output column.
-struct CellShares {
-    int firstOutput = 0;
-    int outputs = 0;                  // output columns the cell reaches
-    std::vector<std::int64_t> whole;  // the cell's weight in each of them
-    std::vector<std::int64_t> lit;    // by pattern, `outputs` weights each
-};
-
-std::vector<CellShares> CellSharesOf(const Shares& columns, int fontWidth) {
-    std::vector<CellShares> cells(screenColumns);
-    for (int column = 0; column < screenColumns; ++column) {
+std::vector<CellShares> CellSharesOf(const Shares& columns, int cellColumns, int fontWidth) {
+    std::vector<CellShares> cells(static_cast<std::size_t>(cellColumns));
+    for (int column = 0; column < cellColumns; ++column) {
         CellShares& cell = cells[static_cast<std::size_t>(column)];
         std::size_t firstPixel = static_cast<std::size_t>(column * fontWidth);
         std::size_t begin = columns.first[firstPixel];
@@ -80,10 +70,10 @@ struct Drawing {
     const Page& page;
     const PictureOptions& options;
     const GlyphAtlas& atlas;
-    std::vector<CellShares> cellShares;
+    const std::vector<CellShares>& cellShares;
     std::vector<std::int64_t> lit;  // of one cell, a weight an output column
     int cachedRow = -1;
-    ScreenRow cells{};
+    ScreenRow cells;
 };
 
 // A source pixel row and its share of an output row.
@@ -138,18 +128,25 @@ void WriteRow(gdImagePtr image, int row, const std::int64_t* sums, std::int64_t 
 
 }  // namespace
 
-Picture PageThumbnail(const Page& page, int rows, const PictureOptions& options, int width, GlyphAtlas& atlas) {
+Picture PageThumbnail(const Page& page, int rows, const PictureOptions& options, int width, ThumbnailCache& cache) {
     std::string error = PictureOptionsError(options, rows);
     if (!error.empty()) return {"", error};
-    error = LoadGlyphAtlas(atlas, options.font, options.fontWidth);
+    error = LoadGlyphAtlas(cache.atlas, options.font, options.fontWidth);
     if (!error.empty()) return {"", error};
-    std::int64_t fullWidth = std::int64_t{screenColumns} * options.fontWidth;
+    const GlyphAtlas& atlas = cache.atlas;
+    std::int64_t fullWidth = std::int64_t{page.columns} * options.fontWidth;
+    if (cache.columns != page.columns || cache.fontWidth != options.fontWidth || cache.width != width) {
+        cache.cells = CellSharesOf(SharesOf(fullWidth, width), page.columns, options.fontWidth);
+        cache.columns = page.columns;
+        cache.fontWidth = options.fontWidth;
+        cache.width = width;
+    }
     std::int64_t sourceRows = std::int64_t{rows} * atlas.glyphHeight;
     std::int64_t fullHeight = options.stretched ? sourceRows * stretchedRows / plainRows : sourceRows;
     std::int64_t height = std::max<std::int64_t>(1, (fullHeight * width + fullWidth / 2) / fullWidth);
     gdImagePtr image = gdImageCreateTrueColor(width, static_cast<int>(height));
     if (image == nullptr) return {"", "The thumbnail would be too large"};
-    Drawing drawing{page, options, atlas, CellSharesOf(SharesOf(fullWidth, width), options.fontWidth), {}};
+    Drawing drawing{page, options, atlas, cache.cells, {}, -1, {}};
     for (const CellShares& cell : drawing.cellShares)
         drawing.lit.resize(std::max(drawing.lit.size(), static_cast<std::size_t>(cell.outputs)));
     // Source row y covers [y*height, (y+1)*height), output row o covers

@@ -2,47 +2,73 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "platform/file_failure.h"
 #include "platform/files.h"
 
-// The file a conversion writes, from its opening to its end, never left half
-// written. A regular file, or a new name, is written to a new temporary file
-// in the same folder (beside a symbolic link's target, so the link stays) and
-// renamed over the name only once everything is written; a failure, Ctrl-C or
-// a termination signal removes the temporary file, and an existing file stays
-// as it was. A new name is written where the file system allows it to a file
-// without a name, which gets the name once written and otherwise vanishes by
-// itself: one change of the folder instead of three. The new file gets an existing file's permission bits. A device,
-// a FIFO or standard output is written directly; so is an existing file in a
-// folder that takes no new file, emptied once it is known not to be the
-// source. Every failure of the opening is one of the create location.
+// Every file either program writes, from its opening to its end: the old
+// content stays or the new is there whole, and only what an open for writing
+// may change is changed.
+//
+// A regular file, or a new name, is written to a new file without a name in
+// the same folder (beside a symbolic link's target, so the link stays). It
+// takes the name only once everything is written: a new name at once, an
+// existing one through a hidden name renamed over it, with the termination
+// signals held in between. Until then a failure or any signal, SIGKILL
+// included, leaves nothing behind. Where the file system has no nameless
+// files, the new file has a hidden name from the start, which a failure,
+// Ctrl-C or a termination signal removes (SIGKILL cannot).
+//
+// An existing file is replaced only where an open for writing would be
+// allowed (its permissions, a read-only file system, a running program) and
+// only with its owner, group and permission bits kept; a file that cannot
+// be replaced whole is refused before anything is written. A device, a FIFO
+// or standard output is written directly, opened without truncating and
+// emptied only once it is known not to be a file being read.
 struct Destination {
     DestinationFile file;
-    std::string finalName;      // what the temporary file replaces
-    std::string temporaryName;  // empty when written directly
-    bool unnamed = false;       // a new file that gets its name once written
-    // A temporary file's small writes, held so that a small conversion and
-    // its trailer reach the file in one write.
+    std::string finalName;      // what the new file takes or replaces
+    std::string temporaryName;  // the fallback's hidden name, else empty
+    bool unnamed = false;       // a new file that has no name yet
+    bool replacing = false;     // an existing file is replaced
+    // A new file's small writes, held so that a small conversion and its
+    // trailer reach the file in one write.
     std::string held;
 };
 
 enum class DestinationOpening {
     Ready,     // open for writing
-    SameFile,  // the name leads to the open source: nothing was changed
+    SameFile,  // the name leads to a file being read: nothing was changed
     Failed,    // see the failure
+    // Refusals of an existing file, with the failure's errno for a caller
+    // that tells only errnos:
+    FolderLocked,  // its folder takes no new file, so it cannot be replaced whole (EACCES)
+    ForeignOwner,  // a replacement could not keep its owner or group (EPERM)
 };
 
+// Opens the destination name; refused when it leads to one of the files
+// being read (by device and inode). Every failure of the opening is one of
+// the create location.
+DestinationOpening OpenDestinationAvoiding(const std::string& name, std::span<const FileStatus> beingRead,
+                                           Destination& destination, FileFailure& failure);
+// The same, the file being read being the open source.
 DestinationOpening OpenDestinationFor(const SourceFile& source, const std::string& name, Destination& destination,
                                       FileFailure& failure);
-// Standard output, written directly; refused when it is the open source.
+// Standard output, written directly; refused when it is a file being read.
+DestinationOpening OpenStandardOutputAvoiding(std::span<const FileStatus> beingRead, Destination& destination,
+                                              FileFailure& failure);
 DestinationOpening OpenStandardOutputFor(const SourceFile& source, Destination& destination, FileFailure& failure);
 FileFailure WriteToDestination(Destination& destination, const std::uint8_t* data, std::size_t size);
-// The whole conversion is written: what is held is written, the file is
-// closed, and a temporary file takes the destination's name (a failure there
-// is one of the close location).
+// The whole file is written: what is held is written, and the new file takes
+// the destination's name (a failure there is one of the close location).
 FileFailure FinishDestination(Destination& destination);
-// A conversion that failed: a temporary file is removed, a direct one left as
-// far as it was written.
+// A write that failed: the new file vanishes, a direct one is left as far as
+// it was written.
 void AbandonDestination(Destination& destination);
+
+// A file made in memory (a picture), written whole through a destination.
+DestinationOpening WriteWholeFile(const std::string& name, std::string_view bytes,
+                                  std::span<const FileStatus> beingRead, FileFailure& failure);

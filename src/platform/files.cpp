@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <filesystem>
 
 #include "platform/signals.h"
 
@@ -14,6 +15,15 @@ namespace {
 // An interrupted call is resumed, unless Ctrl-C interrupted it: the wait ends
 // there and the caller gets EINTR.
 bool Resume(int error) { return error == EINTR && !BreakRequested(); }
+
+FileStatus StatusOf(const struct stat& found) {
+    return {S_ISREG(found.st_mode),
+            static_cast<unsigned long long>(found.st_dev),
+            static_cast<unsigned long long>(found.st_ino),
+            static_cast<unsigned>(found.st_mode & 07777),
+            static_cast<unsigned>(found.st_uid),
+            static_cast<unsigned>(found.st_gid)};
+}
 
 }  // namespace
 
@@ -30,6 +40,7 @@ int OpenSource(const std::string& name, SourceFile& file) {
     }
     file.fd = fd;
     file.statusKnown = true;
+    file.status = StatusOf(status);
     file.regular = S_ISREG(status.st_mode);
     file.size = file.regular ? static_cast<std::uint64_t>(status.st_size) : 0;
     return 0;
@@ -94,14 +105,6 @@ int OpenDestination(const std::string& name, DestinationFile& file) {
     return 0;
 }
 
-int SameOpenFile(const SourceFile& source, const DestinationFile& destination, bool& same) {
-    FileStatus a, b;
-    if (int error = StatusOfSource(source, a)) return error;
-    if (int error = StatusOfDescriptor(destination.fd, b)) return error;
-    same = SameFile(a, b);
-    return 0;
-}
-
 int EmptyRegularFile(DestinationFile& file) {
     struct stat status;
     if (fstat(file.fd, &status) != 0) return errno;
@@ -137,15 +140,6 @@ int CloseDestination(DestinationFile& file) { return CloseDescriptor(file.fd); }
 
 namespace {
 
-FileStatus StatusOf(const struct stat& found) {
-    return {S_ISREG(found.st_mode),
-            static_cast<unsigned long long>(found.st_dev),
-            static_cast<unsigned long long>(found.st_ino),
-            static_cast<unsigned>(found.st_mode & 07777),
-            static_cast<unsigned>(found.st_uid),
-            static_cast<unsigned>(found.st_gid)};
-}
-
 std::string FolderOf(const std::string& name) {
     std::size_t slash = name.rfind('/');
     if (slash == std::string::npos) return ".";
@@ -176,7 +170,11 @@ int StatusOfDescriptor(int fd, FileStatus& status) {
     return 0;
 }
 
-int StatusOfSource(const SourceFile& file, FileStatus& status) { return StatusOfDescriptor(file.fd, status); }
+int StatusOfSource(const SourceFile& file, FileStatus& status) {
+    if (!file.statusKnown) return StatusOfDescriptor(file.fd, status);
+    status = file.status;
+    return 0;
+}
 
 std::string FinalLinkTarget(const std::string& name) {
     std::string current = name;
@@ -236,13 +234,21 @@ int NameUnnamedFile(DestinationFile& file, const std::string& name) {
     return errno;
 }
 
-void CopyPermissions(DestinationFile& file, const FileStatus& status) {
-    // The owner too where the system allows it (root); elsewhere the file
-    // stays the converting user's. The bits come after, as a change of owner
-    // clears set-user-ID.
-    int ignored = fchown(file.fd, status.owner, status.group);
-    (void)ignored;
-    fchmod(file.fd, static_cast<mode_t>(status.mode));
+int WritableAsOpened(const std::string& name) {
+    return faccessat(AT_FDCWD, name.c_str(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
+}
+
+int CopyOwnerAndMode(DestinationFile& file, const FileStatus& status) {
+    FileStatus made;
+    if (int error = StatusOfDescriptor(file.fd, made)) return error;
+    // A change of owner is asked for only where one is needed: a user may
+    // give a file only to themselves and to their own groups.
+    if ((made.owner != status.owner || made.group != status.group) && fchown(file.fd, status.owner, status.group) != 0)
+        return EPERM;
+    // The bits come after, as a change of owner clears set-user-ID (which a
+    // new file does not have).
+    if (made.mode == status.mode) return 0;
+    return fchmod(file.fd, static_cast<mode_t>(status.mode)) == 0 ? 0 : errno;
 }
 
 int RenameFile(const std::string& from, const std::string& to) {
@@ -260,6 +266,11 @@ int IsFolder(const std::string& name) {
 bool SameExistingFile(const std::string& first, const std::string& second) {
     FileStatus a, b;
     return StatusOfName(first, a) == 0 && StatusOfName(second, b) == 0 && SameFile(a, b);
+}
+
+bool LeadToOneFile(const std::string& first, const std::string& second) {
+    return std::filesystem::path(first).lexically_normal() == std::filesystem::path(second).lexically_normal() ||
+           SameExistingFile(first, second);
 }
 
 bool NameExists(const std::string& name) {

@@ -9,12 +9,24 @@
 // interrupted by a signal is resumed, except that Ctrl-C ends the wait with
 // EINTR.
 
+// What a name leads to, links followed: whether it exists, is a regular
+// file, and its identity and permission bits.
+struct FileStatus {
+    bool regular = false;
+    unsigned long long device = 0;
+    unsigned long long inode = 0;
+    unsigned mode = 0;  // permission bits
+    unsigned owner = 0;
+    unsigned group = 0;
+};
+
 struct SourceFile {
     int fd = -1;
-    // What the open found, so that the size is not asked for twice.
+    // What the open found, so that the size and identity are not asked for twice.
     bool statusKnown = false;
     bool regular = false;
     std::uint64_t size = 0;
+    FileStatus status;
 };
 
 struct DestinationFile {
@@ -37,8 +49,6 @@ int CloseSource(SourceFile& file);
 // Opens for writing without truncating; a missing file is created with mode
 // 0666 less the umask.
 int OpenDestination(const std::string& name, DestinationFile& file);
-// same := both open files are one file (same device and inode).
-int SameOpenFile(const SourceFile& source, const DestinationFile& destination, bool& same);
 // Truncates a regular file to nothing; a device or FIFO is left as it is.
 int EmptyRegularFile(DestinationFile& file);
 // Writes everything, retrying short writes; a write that stores nothing is a full disk.
@@ -49,16 +59,6 @@ int CloseDestination(DestinationFile& file);
 // a write that stores nothing counts as a full disk (ENOSPC).
 int WriteAllBytes(int fd, const void* data, std::size_t size);
 
-// What a name leads to, links followed: whether it exists, is a regular
-// file, and its identity and permission bits.
-struct FileStatus {
-    bool regular = false;
-    unsigned long long device = 0;
-    unsigned long long inode = 0;
-    unsigned mode = 0;  // permission bits
-    unsigned owner = 0;
-    unsigned group = 0;
-};
 // Returns 0 or the errno of stat (ENOENT for a missing file or a dangling link).
 int StatusOfName(const std::string& name, FileStatus& status);
 int StatusOfSource(const SourceFile& file, FileStatus& status);
@@ -80,13 +80,22 @@ int CreateFileBeside(const std::string& name, DestinationFile& file, std::string
 int CreateUnnamedBeside(const std::string& name, DestinationFile& file);
 // Gives the open unnamed file a name; EEXIST when the name is taken.
 int NameUnnamedFile(DestinationFile& file, const std::string& name);
-// Gives the open file the permission bits, and where allowed the owner, of status.
-void CopyPermissions(DestinationFile& file, const FileStatus& status);
+// 0 when the name could be opened for writing, as the open itself would
+// judge it (the permission bits for this user, a read-only file system, a
+// running program), else the errno that open would give.
+int WritableAsOpened(const std::string& name);
+// Gives the open file the owner, group and permission bits of status; EPERM,
+// with the bits not copied, when the owner or group cannot be given.
+int CopyOwnerAndMode(DestinationFile& file, const FileStatus& status);
 int RenameFile(const std::string& from, const std::string& to);
 void RemoveFile(const std::string& name);
 int IsFolder(const std::string& name);  // 0, or ENOENT, ENOTDIR, ...
 
 // True when both names exist and denote one file (same device and inode).
 bool SameExistingFile(const std::string& first, const std::string& second);
+// True when the names are one once "." and ".." are read ("a.png" and
+// "./a.png"), or both exist and denote one file: what one writes, the other
+// would read.
+bool LeadToOneFile(const std::string& first, const std::string& second);
 // True when something, even a dangling symbolic link, has this name.
 bool NameExists(const std::string& name);

@@ -29,12 +29,12 @@ void OnTermination(int signalNumber) {
     raise(signalNumber);
 }
 
-void HandleTermination() {
+void HandleTermination(std::initializer_list<int> signalNumbers) {
     struct sigaction action = {};
     action.sa_handler = OnTermination;
     sigemptyset(&action.sa_mask);
     action.sa_flags = static_cast<int>(SA_RESETHAND);
-    for (int signalNumber : {SIGTERM, SIGHUP, SIGQUIT}) {
+    for (int signalNumber : signalNumbers) {
         struct sigaction previous;
         // A signal ignored from the start (nohup) stays ignored.
         if (sigaction(signalNumber, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) continue;
@@ -58,7 +58,12 @@ void InstallSignalHandlers() {
     sigemptyset(&ignore.sa_mask);
     sigaction(SIGPIPE, &ignore, nullptr);
     sigaction(SIGXFSZ, &ignore, nullptr);
-    HandleTermination();
+    HandleTermination({SIGTERM, SIGHUP, SIGQUIT});
+}
+
+void InstallFileSignalHandlers() {
+    std::signal(SIGXFSZ, SIG_IGN);
+    HandleTermination({SIGINT, SIGTERM, SIGHUP, SIGQUIT});
 }
 
 void RestoreColourOnTermination() { restoreColour = 1; }
@@ -69,6 +74,21 @@ void RemoveOnTermination(const std::string& name) {
     std::memcpy(temporaryFile, name.c_str(), name.size() + 1);
     temporaryFileSet = 1;
 }
+
+namespace {
+
+sigset_t heldBefore;
+
+}  // namespace
+
+void HoldTerminationSignals() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&held, signalNumber);
+    sigprocmask(SIG_BLOCK, &held, &heldBefore);
+}
+
+void ReleaseTerminationSignals() { sigprocmask(SIG_SETMASK, &heldBefore, nullptr); }
 
 void EndBySignal(int signalNumber) {
     std::signal(signalNumber, SIG_DFL);

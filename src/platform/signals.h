@@ -10,11 +10,20 @@
 // as on a full disk). SIGTERM, SIGHUP and SIGQUIT remove the temporary file
 // being written before they end the program as they would have.
 void InstallSignalHandlers();
+// For a program that writes files but reads no Ctrl-C of its own (the
+// viewer): a file-size limit fails the write instead of ending the program,
+// and Ctrl-C, SIGTERM, SIGHUP and SIGQUIT remove the temporary file being
+// written before they end the program as they would have.
+void InstallFileSignalHandlers();
 // For a terminal console: SIGTERM, SIGHUP and SIGQUIT give the terminal its
 // default foreground back before they end the program as they would have.
 void RestoreColourOnTermination();
 // The file that a termination signal removes; an empty name forgets it.
 void RemoveOnTermination(const std::string& name);
+// Between the two calls that put a finished file in place of an older one:
+// Ctrl-C and the termination signals wait until it stands there.
+void HoldTerminationSignals();
+void ReleaseTerminationSignals();
 // Ends the program by the signal's default action, as a Unix filter ends on a
 // closed pipe (SIGPIPE) or Ctrl-C (SIGINT), so that a calling shell sees it.
 void EndBySignal(int signalNumber);

@@ -45,3 +45,9 @@ SauceFields ReadSauceFields(std::string_view record, std::string_view commentBlo
         fields.comments.push_back(TextField(commentBlock, at, commentLineSize));
     return fields;
 }
+
+int SauceColumns(const SauceFields& fields) {
+    constexpr std::uint8_t ripScript = 3;
+    if (fields.dataType != sauceCharacterData || fields.fileType == ripScript) return 0;
+    return fields.tInfo[0];
+}

@@ -29,3 +29,7 @@ struct SauceFields {
 // record: the 128 bytes that begin with "SAUCE00"; commentBlock: "COMNT" and
 // its lines, or empty.
 SauceFields ReadSauceFields(std::string_view record, std::string_view commentBlock);
+
+// The columns the art was made for: TInfo1 of character art (but RIPscript,
+// whose TInfo1 counts pixels), or 0 when the record gives none.
+int SauceColumns(const SauceFields& fields);

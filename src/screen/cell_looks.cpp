@@ -26,7 +26,7 @@ Cell SeenInAnsi(Cell cell) {
 
 int ShownLength(const ScreenRow& row, CellLook look, Cell untouched) {
     Cell background = look(untouched);
-    int length = screenColumns;
+    int length = static_cast<int>(row.size());
     while (length > 0 && look(row[static_cast<std::size_t>(length - 1)]) == background) --length;
     return length;
 }

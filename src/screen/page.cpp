@@ -6,6 +6,9 @@ namespace {
 
 std::size_t Index(int row) { return static_cast<std::size_t>(row); }
 
+Cell* RowCells(Page& page, int row) { return page.cells.data() + Index(row) * Index(page.columns); }
+const Cell* RowCells(const Page& page, int row) { return page.cells.data() + Index(row) * Index(page.columns); }
+
 // The newest fill covering a row inside the height; there is always one,
 // since every growth of the height covers the new rows with the clear's
 // attribute.
@@ -29,49 +32,50 @@ void Grow(Page& page, int row) {
     if (row < page.height) return;
     PushFillBelow(page, page.height, page.clearAttribute);
     page.height = row + 1;
-    if (page.rows.size() <= Index(row)) {
-        std::size_t size = std::min(Index(pageRows), std::max(Index(row) + 1, page.rows.size() * 2));
-        page.rows.resize(size);
+    if (page.rowStamps.size() <= Index(row)) {
+        std::size_t size = std::min(Index(pageRows), std::max(Index(row) + 1, page.rowStamps.size() * 2));
+        page.cells.resize(size * Index(page.columns));
         page.rowStamps.resize(size, 0);
     }
 }
 
 // The row's cells, made current, ready to be written.
-ScreenRow& WritableRow(Page& page, int row) {
-    if (row == page.lastWrittenRow && page.lastWrittenStamp == page.clock) return page.rows[Index(row)];
+Cell* WritableRow(Page& page, int row) {
+    if (row == page.lastWrittenRow && page.lastWrittenStamp == page.clock) return RowCells(page, row);
     Grow(page, row);
     RowFill fill = CoveringFill(page, row);
-    if (page.rowStamps[Index(row)] < fill.stamp) page.rows[Index(row)].fill(Cell{' ', fill.attribute});
+    Cell* cells = RowCells(page, row);
+    if (page.rowStamps[Index(row)] < fill.stamp) std::fill(cells, cells + page.columns, Cell{' ', fill.attribute});
     page.rowStamps[Index(row)] = ++page.clock;
     page.lastWrittenRow = row;
     page.lastWrittenStamp = page.clock;
-    return page.rows[Index(row)];
+    return cells;
 }
 
 // The row's own cells, or none when a fill blanked it after it was written.
-const ScreenRow* StoredRow(const Page& page, int row, std::uint8_t& fillAttribute) {
+const Cell* StoredRow(const Page& page, int row, std::uint8_t& fillAttribute) {
     fillAttribute = page.clearAttribute;
     if (row < 0 || row >= page.height) return nullptr;
     RowFill fill = CoveringFill(page, row);
     fillAttribute = fill.attribute;
-    return page.rowStamps[Index(row)] > fill.stamp ? &page.rows[Index(row)] : nullptr;
+    return page.rowStamps[Index(row)] > fill.stamp ? RowCells(page, row) : nullptr;
 }
 
 }  // namespace
 
+void SetPageColumns(Page& page, int columns) { page.columns = std::clamp(columns, 1, widestColumns); }
+
 Cell PageCell(const Page& page, int row, int column) {
     std::uint8_t fillAttribute;
-    const ScreenRow* cells = StoredRow(page, row, fillAttribute);
-    return cells != nullptr ? (*cells)[Index(column)] : Cell{' ', fillAttribute};
+    const Cell* cells = StoredRow(page, row, fillAttribute);
+    return cells != nullptr ? cells[column] : Cell{' ', fillAttribute};
 }
 
 ScreenRow PageRow(const Page& page, int row) {
     std::uint8_t fillAttribute;
-    const ScreenRow* cells = StoredRow(page, row, fillAttribute);
-    if (cells != nullptr) return *cells;
-    ScreenRow blank;
-    blank.fill(Cell{' ', fillAttribute});
-    return blank;
+    const Cell* cells = StoredRow(page, row, fillAttribute);
+    if (cells != nullptr) return ScreenRow(cells, cells + page.columns);
+    return ScreenRow(Index(page.columns), Cell{' ', fillAttribute});
 }
 
 void FillCells(Page& page, int row, int from, int to, Cell cell) {
@@ -80,8 +84,8 @@ void FillCells(Page& page, int row, int from, int to, Cell cell) {
         page.droppedBelow = true;
         return;
     }
-    ScreenRow& cells = WritableRow(page, row);
-    std::fill(cells.begin() + from, cells.begin() + to, cell);
+    Cell* cells = WritableRow(page, row);
+    std::fill(cells + from, cells + to, cell);
 }
 
 // Kept out of line: inlined into the drawing loop, the attribute is spilled
@@ -93,7 +97,7 @@ void FillCells(Page& page, int row, int from, int to, Cell cell) {
         page.droppedBelow = true;
         return;
     }
-    Cell* cells = WritableRow(page, row).data() + column;
+    Cell* cells = WritableRow(page, row) + column;
     for (int i = 0; i < count; ++i) cells[i] = Cell{glyphs[i], attribute};
 }
 

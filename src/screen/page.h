@@ -1,16 +1,20 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <vector>
 
-// The page that art is drawn on: 80 columns of cells, at most pageRows rows.
+// The page that art is drawn on: as many columns as the art is wide (80, the
+// PC text screen's, unless its record or the user says otherwise), at most
+// pageRows rows.
 // Erasing many rows, or clearing, costs the same whatever the page holds, so
 // that art repeating them is drawn in time linear in its length. Cells that
 // nothing has reached are blanks in the attribute of the last clear, as a
 // terminal clears in the attribute in force (grey on black before any).
 
-constexpr int screenColumns = 80;
+constexpr int defaultColumns = 80;
+// The widest page: wider than any text screen art is made for, and small
+// enough that a full page (pageRows of it) stays a few tens of MiB.
+constexpr int widestColumns = 1000;
 constexpr int pageRows = 10000;
 // The rows of the terminal screen that a clear covers.
 constexpr int screenRows = 25;
@@ -21,7 +25,8 @@ struct Cell {
     bool operator==(const Cell&) const = default;
 };
 
-using ScreenRow = std::array<Cell, screenColumns>;
+// One row's cells, page.columns of them.
+using ScreenRow = std::vector<Cell>;
 
 // Rows blanked in one attribute by one erase: from `edge` down (a fill below)
 // or above `edge` (a fill above). A row's own cells count only when it was
@@ -33,7 +38,8 @@ struct RowFill {
 };
 
 struct Page {
-    std::vector<ScreenRow> rows;  // grows, never shrinks: stale rows are masked by stamps
+    int columns = defaultColumns;  // set before anything is drawn (SetPageColumns)
+    std::vector<Cell> cells;       // row after row; grows, never shrinks: stale rows are masked by stamps
     std::vector<std::uint64_t> rowStamps;
     std::vector<RowFill> fillsBelow;  // edges rising, each newer than the one before
     std::vector<RowFill> fillsAbove;  // edges falling, each newer than the one before
@@ -46,6 +52,8 @@ struct Page {
     std::uint8_t clearAttribute = 0x07;  // of the blanks that nothing has reached since
 };
 
+// Gives an empty page its width, 1 to widestColumns.
+void SetPageColumns(Page& page, int columns);
 Cell PageCell(const Page& page, int row, int column);
 ScreenRow PageRow(const Page& page, int row);
 // Cells from..to-1 of a row; a row past the page is dropped and remembered.

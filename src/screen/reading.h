@@ -31,9 +31,18 @@ enum class AvatarClear {
     Grey,     // attribute 07, the console's own
 };
 
+// What a line feed that does not come right after a carriage return does.
+// Art files end their lines so, and mean a new line: BBSes send such a file
+// with every bare LF made CR LF, and the art renderers draw it so.
+enum class BareLineFeed {
+    NewLine,  // to the start of the next row, as CR LF
+    Down,     // one row down in the same column, as a terminal on a raw line
+};
+
 struct Reading {
     ScreenMode dialect = ScreenMode::Ansi;
     LineWrap wrap = LineWrap::Immediate;
     EscapeReading escapes = EscapeReading::Understood;
     AvatarClear avatarClear = AvatarClear::InForce;
+    BareLineFeed bareLineFeed = BareLineFeed::NewLine;
 };

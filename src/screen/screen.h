@@ -9,8 +9,8 @@
 #include "screen/terminal_state.h"
 
 // A model of the PC text screen that ANSI art and AVATAR/0 codes draw on:
-// 80 columns, at most pageRows rows, one character and one PC text attribute
-// per cell. What would fall below the last row is dropped. Bytes go through
+// as wide as its page (80 columns unless set), at most pageRows rows, one
+// character and one PC text attribute per cell. What would fall below the last row is dropped. Bytes go through
 // the parser to the terminal state, which draws on the page.
 
 struct Screen {

@@ -18,10 +18,11 @@ struct CellMismatch {
 
 struct ScreenComparison {
     int rows = 0;                     // rows compared
+    int columns = 0;                  // the wider page's
     std::uint64_t cells = 0;          // differing cells
     std::vector<int> rowsWithCells;   // the rows holding them, in order
     std::vector<CellMismatch> first;  // the first few
-    std::vector<bool> differs;        // per cell, row * screenColumns + column
+    std::vector<bool> differs;        // per cell, row * columns + column
     bool cursorDiffers = false;
 };
 

@@ -15,11 +15,18 @@ struct Terminal {
 
 void MoveTo(Terminal& t, int row, int column) {
     t.state.cursorRow = std::clamp(row, 0, pageRows);
-    t.state.cursorColumn = std::clamp(column, 0, screenColumns - 1);
+    t.state.cursorColumn = std::clamp(column, 0, t.page.columns - 1);
     t.state.wrapPending = false;
 }
 
-void NextLine(Terminal& t, int count) { MoveTo(t, t.state.cursorRow + count, t.state.cursorColumn); }
+// Line feeds, the first of them perhaps right after a CR; the bare ones are
+// counted, and read as the reading says.
+void LineFeeds(Terminal& t, int count) {
+    TerminalState& s = t.state;
+    s.bareLineFeeds += static_cast<std::uint64_t>(s.afterCarriageReturn ? count - 1 : count);
+    int column = t.reading.bareLineFeed == BareLineFeed::NewLine ? 0 : s.cursorColumn;
+    MoveTo(t, s.cursorRow + count, column);
+}
 
 // After a glyph in the last column.
 void PastLastColumn(Terminal& t) {
@@ -35,13 +42,14 @@ void DrawText(Terminal& t, std::string_view glyphs) {
     std::uint8_t attribute = PenAttribute(s.pen);
     while (!glyphs.empty()) {
         if (s.wrapPending) MoveTo(t, s.cursorRow + 1, 0);
-        int count = static_cast<int>(std::min<std::size_t>(glyphs.size(), std::size_t(screenColumns - s.cursorColumn)));
+        int count = static_cast<int>(
+            std::min<std::size_t>(glyphs.size(), static_cast<std::size_t>(t.page.columns - s.cursorColumn)));
         WriteGlyphs(t.page, s.cursorRow, s.cursorColumn, reinterpret_cast<const std::uint8_t*>(glyphs.data()), count,
                     attribute);
         glyphs.remove_prefix(static_cast<std::size_t>(count));
         s.cursorColumn += count;
-        if (s.cursorColumn == screenColumns) {
-            s.cursorColumn = screenColumns - 1;
+        if (s.cursorColumn == t.page.columns) {
+            s.cursorColumn = t.page.columns - 1;
             PastLastColumn(t);
         }
     }
@@ -53,12 +61,12 @@ void DrawGlyphs(Terminal& t, std::uint8_t character, int count) {
     Cell cell{character, PenAttribute(s.pen)};
     while (count > 0) {
         if (s.wrapPending) MoveTo(t, s.cursorRow + 1, 0);
-        int stretch = std::min(count, screenColumns - s.cursorColumn);
+        int stretch = std::min(count, t.page.columns - s.cursorColumn);
         FillCells(t.page, s.cursorRow, s.cursorColumn, s.cursorColumn + stretch, cell);
         s.cursorColumn += stretch;
         count -= stretch;
-        if (s.cursorColumn == screenColumns) {
-            s.cursorColumn = screenColumns - 1;
+        if (s.cursorColumn == t.page.columns) {
+            s.cursorColumn = t.page.columns - 1;
             PastLastColumn(t);
         }
     }
@@ -126,7 +134,7 @@ void EraseInDisplay(Terminal& t, int how) {
     const TerminalState& s = t.state;
     std::uint8_t attribute = PenAttribute(s.pen);
     if (how == 0) {
-        EraseCells(t, s.cursorRow, s.cursorColumn, screenColumns);
+        EraseCells(t, s.cursorRow, s.cursorColumn, t.page.columns);
         FillRowsBelow(t.page, s.cursorRow + 1, attribute);
     } else if (how == 1) {
         EraseCells(t, s.cursorRow, 0, s.cursorColumn + 1);
@@ -139,11 +147,11 @@ void EraseInDisplay(Terminal& t, int how) {
 void EraseInLine(Terminal& t, int how) {
     const TerminalState& s = t.state;
     if (how == 0)
-        EraseCells(t, s.cursorRow, s.cursorColumn, screenColumns);
+        EraseCells(t, s.cursorRow, s.cursorColumn, t.page.columns);
     else if (how == 1)
         EraseCells(t, s.cursorRow, 0, s.cursorColumn + 1);
     else if (how == 2)
-        EraseCells(t, s.cursorRow, 0, screenColumns);
+        EraseCells(t, s.cursorRow, 0, t.page.columns);
 }
 
 // A sequence is known by its leader, intermediate and final byte together.
@@ -186,7 +194,7 @@ void AvatarCommand(Terminal& t, std::uint8_t command) {
         case avatarDown: MoveTo(t, row + 1, column); break;
         case avatarLeft: MoveTo(t, row, column - 1); break;
         case avatarRight: MoveTo(t, row, column + 1); break;
-        case avatarClearToEndOfLine: EraseCells(t, row, column, screenColumns); break;
+        case avatarClearToEndOfLine: EraseCells(t, row, column, t.page.columns); break;
         default: break;
     }
 }
@@ -199,7 +207,7 @@ void RepeatByte(Terminal& t, std::uint8_t byte, int count) {
     if (count == 0) return;
     switch (byte) {
         case '\r': MoveTo(t, s.cursorRow, 0); break;
-        case '\n': NextLine(t, count); break;
+        case '\n': LineFeeds(t, count); break;
         case '\b': MoveTo(t, s.cursorRow, s.cursorColumn - count); break;
         default: DrawGlyphs(t, byte, count);
     }
@@ -220,7 +228,7 @@ void ApplyEvent(TerminalState& state, Page& page, const Reading& reading, const 
     switch (event.kind) {
         case EventKind::Glyphs: DrawText(t, event.glyphs); break;
         case EventKind::CarriageReturn: MoveTo(t, state.cursorRow, 0); break;
-        case EventKind::LineFeed: NextLine(t, 1); break;
+        case EventKind::LineFeed: LineFeeds(t, 1); break;
         case EventKind::Backspace: MoveTo(t, state.cursorRow, state.cursorColumn - 1); break;
         case EventKind::Sequence: Sequence(t, sequence); break;
         case EventKind::AvatarClear:  // clear screen, home, attribute 3
@@ -234,4 +242,6 @@ void ApplyEvent(TerminalState& state, Page& page, const Reading& reading, const 
         case EventKind::Repeat: RepeatByte(t, event.first, event.second); break;
         case EventKind::End: break;
     }
+    state.afterCarriageReturn = event.kind == EventKind::CarriageReturn ||
+                                (event.kind == EventKind::Repeat && event.first == '\r' && event.second > 0);
 }

@@ -26,6 +26,8 @@ struct TerminalState {
     int savedRow = 0;
     int savedColumn = 0;
     Pen pen;
+    bool afterCarriageReturn = false;  // the last event was a CR: a line feed now is no bare one
+    std::uint64_t bareLineFeeds = 0;   // line feeds read that came right after no CR
 };
 
 // The attribute byte a cell gets when drawn with the pen.

@@ -1,23 +1,19 @@
 #include "viewer/ansi_file.h"
 
-#include <cstring>
-
 #include "conversion/output_format.h"
 #include "platform/destination.h"
-#include "platform/files.h"
 #include "sauce/sauce_record.h"
-#include "viewer/problem_report.h"
 
 namespace {
 
 struct FileTarget {
     Destination destination;
-    int error = 0;  // of the first failed write
+    FileFailure failure;  // the first failed write
 };
 
 void WriteToFile(void* context, const std::uint8_t* data, std::size_t size) {
     auto& target = *static_cast<FileTarget*>(context);
-    if (target.error == 0) target.error = WriteToDestination(target.destination, data, size).error;
+    if (!Failed(target.failure)) target.failure = WriteToDestination(target.destination, data, size);
 }
 
 void NoMarks(void*, std::size_t) {}
@@ -33,43 +29,38 @@ void WriteAnsi(const ViewedArt& art, const ByteSink& sink) {
     sink.write(sink.context, reinterpret_cast<const std::uint8_t*>(trailer.data()), trailer.size());
 }
 
-// The destination is opened against the source opened again, so that a name
-// that leads to the file being read, by a link or another path, is refused
-// before that file is emptied.
-int WriteToNamedFile(const ViewedArt& art, const std::string& sourceName, const std::string& outputName,
-                     Reporter& reporter) {
-    SourceFile source;
-    if (int error = OpenSource(sourceName, source)) {
-        ReportFileError(reporter, sourceName, error);
-        return 1;
-    }
+// The file is refused when it is the one the art was read from, whatever
+// name, link or path leads there.
+int WriteToNamedFile(const ViewedArt& art, const std::string& outputName, Reporter& reporter) {
     FileTarget target;
-    FileFailure failure;
-    DestinationOpening opening = OpenDestinationFor(source, outputName, target.destination, failure);
-    CloseSource(source);
-    if (opening == DestinationOpening::SameFile) {
-        ReportProblem(reporter, outputName, "is the file being read");
-        return 1;
+    DestinationOpening opening =
+        OpenDestinationAvoiding(outputName, {&art.identity, 1}, target.destination, target.failure);
+    if (opening == DestinationOpening::Ready) {
+        WriteAnsi(art, ByteSink{&target, WriteToFile});
+        if (Failed(target.failure))
+            AbandonDestination(target.destination);
+        else
+            target.failure = FinishDestination(target.destination);
+        if (!Failed(target.failure)) return 0;
+        opening = DestinationOpening::Failed;
     }
-    if (opening == DestinationOpening::Failed) {
-        ReportFileError(reporter, outputName, failure.error);
-        return 1;
-    }
-    WriteAnsi(art, ByteSink{&target, WriteToFile});
-    if (target.error != 0)
-        AbandonDestination(target.destination);
-    else
-        target.error = FinishDestination(target.destination).error;
-    if (target.error == 0) return 0;
-    ReportFileError(reporter, outputName, target.error);
+    ReportUnwritten(reporter, outputName, opening, target.failure);
     return 1;
 }
 
 }  // namespace
 
-int WriteAnsiFile(const ViewedArt& art, const std::string& sourceName, const std::string& outputName,
-                  Reporter& reporter, StandardOutput& out) {
-    if (!outputName.empty()) return WriteToNamedFile(art, sourceName, outputName, reporter);
+int WriteAnsiFile(const ViewedArt& art, const std::string& outputName, Reporter& reporter, StandardOutput& out) {
+    if (!outputName.empty()) return WriteToNamedFile(art, outputName, reporter);
+    Destination unused;
+    FileFailure failure;
+    DestinationOpening opening = OpenStandardOutputAvoiding({&art.identity, 1}, unused, failure);
+    if (opening != DestinationOpening::Ready) {
+        // A closed standard output is told as every failed write to it is.
+        if (opening == DestinationOpening::Failed) return out.error = failure.error, 1;
+        ReportUnwritten(reporter, standardOutputName, opening, failure);
+        return 1;
+    }
     WriteAnsi(art, OutputSink(out));
     return 0;
 }

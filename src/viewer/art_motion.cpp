@@ -13,7 +13,7 @@ constexpr int infoSpeeds[] = {2400, 9600, 33600};
 
 struct Watch {
     ArtMotion& motion;
-    std::vector<Cell> seen;  // each cell as it looked at the last look, rows x screenColumns
+    std::vector<Cell> seen;  // each cell as it looked at the last look, rows x the page's columns
 };
 
 bool ShowsGlyph(Cell look) { return !IsBlank(look.character); }
@@ -22,11 +22,13 @@ bool LookForMotion(void* context, const Screen& screen, std::uint64_t centisecon
     auto& watch = *static_cast<Watch*>(context);
     if (watch.motion.animates) return true;
     auto rows = static_cast<std::size_t>(screen.page.height);
-    if (watch.seen.size() < rows * screenColumns) watch.seen.resize(rows * screenColumns, Visible(Cell{}));
+    int columns = screen.page.columns;
+    auto width = static_cast<std::size_t>(columns);
+    if (watch.seen.size() < rows * width) watch.seen.resize(rows * width, Visible(Cell{}));
     for (int row = 0; row < screen.page.height; ++row) {
         ScreenRow cells = PageRow(screen.page, row);
-        Cell* seen = &watch.seen[static_cast<std::size_t>(row) * screenColumns];
-        for (int column = 0; column < screenColumns; ++column) {
+        Cell* seen = &watch.seen[static_cast<std::size_t>(row) * width];
+        for (int column = 0; column < columns; ++column) {
             Cell look = Visible(cells[static_cast<std::size_t>(column)]);
             if (look == seen[column]) continue;
             if (ShowsGlyph(seen[column]) && !watch.motion.animates) {
@@ -39,23 +41,24 @@ bool LookForMotion(void* context, const Screen& screen, std::uint64_t centisecon
         }
     }
     // Rows that no longer exist (a clear) were erased.
-    for (std::size_t cell = rows * screenColumns; cell < watch.seen.size() && !watch.motion.animates; ++cell)
+    for (std::size_t cell = rows * width; cell < watch.seen.size() && !watch.motion.animates; ++cell)
         if (ShowsGlyph(watch.seen[cell])) {
             watch.motion.animates = true;
             watch.motion.centiseconds = centiseconds;
-            watch.motion.row = static_cast<int>(cell / screenColumns);
-            watch.motion.column = static_cast<int>(cell % screenColumns);
+            watch.motion.row = static_cast<int>(cell / width);
+            watch.motion.column = static_cast<int>(cell % width);
         }
     return true;
 }
 
 }  // namespace
 
-ArtMotion WatchArtMotion(ArtSource& source, const Reading& reading) {
+ArtMotion WatchArtMotion(ArtSource& source, const Reading& reading, int columns) {
     ArtMotion motion;
     Watch watch{motion, {}};
     Screen screen;
     screen.reading = reading;
+    SetPageColumns(screen.page, columns);
     ArrivalEnd end = DrawArrival(source, screen, watchedSpeed, LookForMotion, &watch);
     motion.failure = end.failure;
     motion.bytes = end.bytes;

@@ -21,6 +21,7 @@ struct ArtMotion {
     std::uint64_t bytes = 0;  // of the text drawn, up to its end
 };
 
-ArtMotion WatchArtMotion(ArtSource& source, const Reading& reading);
+// The art drawn in that reading on a page `columns` wide.
+ArtMotion WatchArtMotion(ArtSource& source, const Reading& reading, int columns);
 // The lines --info adds: "Animates: ..." and "Arrives in: ...".
 std::string MotionInfo(const ArtMotion& motion);

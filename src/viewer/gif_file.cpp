@@ -1,11 +1,14 @@
 #include "viewer/gif_file.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "pictures/gif_animation.h"
 #include "platform/destination.h"
 #include "viewer/arrival.h"
 #include "viewer/picture_look.h"
 #include "viewer/picture_names.h"
-#include "viewer/problem_report.h"
 #include "viewer/viewed_art.h"
 
 namespace {
@@ -52,12 +55,13 @@ bool LookAtArrival(void* context, const Screen& screen, std::uint64_t centisecon
 
 // The animation of the art's text, drawn again as it arrives.
 // A failed read of the art comes back in `failure`.
-std::string Animate(const std::string& name, const ViewRequest& request, ArtSource& source, int rows,
-                    const PictureOptions& options, GifTarget& target, FileFailure& failure) {
+std::string Animate(const std::string& name, const ViewRequest& request, ArtSource& source, const Page& finished,
+                    int rows, const PictureOptions& options, GifTarget& target, FileFailure& failure) {
     Screen screen;
-    screen.reading = ReadingFor(name, request.terminal);
+    screen.reading = ReadingFor(name, request);
+    SetPageColumns(screen.page, finished.columns);
     Recording recording;
-    recording.animation = BeginGif(ByteSink{&target, WriteToGif}, rows, options);
+    recording.animation = BeginGif(ByteSink{&target, WriteToGif}, rows, finished.columns, options);
     ArrivalEnd end = DrawArrival(source, screen, request.lineSpeed, LookAtArrival, &recording);
     failure = end.failure;
     if (Failed(failure)) {
@@ -73,7 +77,7 @@ std::string Animate(const std::string& name, const ViewRequest& request, ArtSour
 
 bool WriteGif(const std::string& name, const std::string& gifName, const ViewRequest& request, Reporter& reporter) {
     ViewedArt art;
-    if (!DrawViewedArt(name, request.terminal, reporter, art)) return false;
+    if (!DrawViewedArt(name, request, reporter, art)) return false;
     PictureOptions options = PictureOptionsFor(request, art);
     ArtSource source;
     ViewedArt again;
@@ -83,11 +87,10 @@ bool WriteGif(const std::string& name, const std::string& gifName, const ViewReq
     DestinationOpening opening = OpenDestinationFor(source.file, gifName, target.destination, failure);
     if (opening != DestinationOpening::Ready) {
         CloseArtSource(source);
-        if (opening == DestinationOpening::SameFile)
-            return ReportProblem(reporter, gifName, "is the file being read"), false;
-        return ReportFileError(reporter, gifName, failure.error), false;
+        return ReportUnwritten(reporter, gifName, opening, failure), false;
     }
-    std::string problem = Animate(name, request, source, RowsToShow(art.screen), options, target, failure);
+    std::string problem =
+        Animate(name, request, source, art.screen.page, std::max(RowsToShow(art.screen), 1), options, target, failure);
     CloseArtSource(source);
     if (!problem.empty() || target.error != 0 || Failed(failure)) {
         AbandonDestination(target.destination);

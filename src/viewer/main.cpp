@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "cli/console_texts.h"
 #include "cli/reporter.h"
 #include "cli/version.h"
+#include "platform/signals.h"
 #include "platform/terminal_names.h"
 #include "screen/screen_compare.h"
 #include "viewer/ansi_file.h"
@@ -59,9 +61,16 @@ void NoteReading(Reporter& reporter, const std::string& name, const ViewRequest&
              std::to_string(sequences) + (sequences == 1 ? " escape sequence" : " escape sequences") +
                  ", read as ANSI; a pure AVATAR/0 terminal shows " + (sequences == 1 ? "it" : "them") +
                  " as text (--terminal=avatar)");
-    int width = art.fields.tInfo[0];
-    if (art.hasRecord && art.fields.dataType == 1 && width != 0 && width != screenColumns)
-        Note(reporter, name, "made for " + std::to_string(width) + " columns, shown in 80");
+    int width = art.hasRecord ? SauceColumns(art.fields) : 0;
+    if (width != 0 && width != art.screen.page.columns)
+        Note(reporter, name,
+             "made for " + std::to_string(width) + " columns, shown in " + std::to_string(art.screen.page.columns));
+    std::uint64_t bare = art.screen.terminal.bareLineFeeds;
+    if (bare > 0)
+        Note(reporter, name,
+             BareLineFeedsRead(bare, art.screen.reading.bareLineFeed == BareLineFeed::NewLine) +
+                 (art.screen.reading.bareLineFeed == BareLineFeed::NewLine ? " (--bare-lf=down: one row down)"
+                                                                           : " (--bare-lf=down)"));
 }
 
 ViewLook LookFor(const ViewRequest& request, const ViewedArt& art) {
@@ -75,7 +84,7 @@ int Draw(const ViewRequest& request, Reporter& reporter, StandardOutput& out) {
     int shown = 0;
     for (const std::string& name : request.names) {
         ViewedArt art;
-        if (!DrawViewedArt(name, request.terminal, reporter, art)) continue;
+        if (!DrawViewedArt(name, request, reporter, art)) continue;
         NoteReading(reporter, name, request, art);
         WriteScreenView(art.screen, LookFor(request, art), OutputSink(out));
         ++shown;
@@ -93,7 +102,7 @@ int Info(const ViewRequest& request, Reporter& reporter, StandardOutput& out) {
             allRead = false;
             continue;
         }
-        ArtMotion motion = WatchArtMotion(source, ReadingFor(name, request.terminal));
+        ArtMotion motion = WatchArtMotion(source, ReadingFor(name, request), PageColumnsFor(name, request, art));
         CloseArtSource(source);
         if (Failed(motion.failure)) {
             ReportFileError(reporter, name, motion.failure.error);
@@ -110,8 +119,8 @@ int Compare(const ViewRequest& request, Reporter& reporter, StandardOutput& out)
     if (request.names.size() != 2) return UsageError(reporter, "--compare takes two files, SOURCE and CONVERTED");
     ViewedArt source;
     ViewedArt converted;
-    if (!DrawViewedArt(request.names[0], request.terminal, reporter, source) ||
-        !DrawViewedArt(request.names[1], request.terminal, reporter, converted))
+    if (!DrawViewedArt(request.names[0], request, reporter, source) ||
+        !DrawViewedArt(request.names[1], request, reporter, converted))
         return troubleStatus;
     NoteReading(reporter, request.names[0], request, source);
     NoteReading(reporter, request.names[1], request, converted);
@@ -121,6 +130,7 @@ int Compare(const ViewRequest& request, Reporter& reporter, StandardOutput& out)
     if (differs && comparison.cells > 0 && isatty(1)) {
         ViewLook look = LookFor(request, converted);
         look.marked = std::move(comparison.differs);
+        look.markedColumns = comparison.columns;
         WriteScreenView(converted.screen, look, OutputSink(out));
     }
     return differs ? 1 : 0;
@@ -128,9 +138,9 @@ int Compare(const ViewRequest& request, Reporter& reporter, StandardOutput& out)
 
 int Ansi(const ViewRequest& request, Reporter& reporter, StandardOutput& out) {
     ViewedArt art;
-    if (!DrawViewedArt(request.names[0], request.terminal, reporter, art)) return 1;
+    if (!DrawViewedArt(request.names[0], request, reporter, art)) return 1;
     NoteReading(reporter, request.names[0], request, art);
-    return WriteAnsiFile(art, request.names[0], request.outputName, reporter, out);
+    return WriteAnsiFile(art, request.outputName, reporter, out);
 }
 
 int Run(const ViewRequest& request, Reporter& reporter, StandardOutput& out) {
@@ -143,6 +153,11 @@ int Run(const ViewRequest& request, Reporter& reporter, StandardOutput& out) {
                   "kelvoran-view: this build makes no PNG pictures: it was built without libansilove\n");
         FlushConsole(reporter.console);
         return usageStatus;
+    }
+    bool toOutput = !(request.png && !request.compare) && !(request.ansi && !request.outputName.empty());
+    if (toOutput && OutputIsAmong(request.names)) {
+        ReportProblem(reporter, standardOutputName, "is the file being read");
+        return request.compare ? troubleStatus : 1;
     }
     if (request.compare && request.png) return WriteComparePicture(request, reporter, out);
     if (request.png) return WritePictures(request, reporter);
@@ -157,6 +172,7 @@ int Run(const ViewRequest& request, Reporter& reporter, StandardOutput& out) {
 
 int main(int argc, char** argv) {
     StandardOutput out = OpenStandardOutput();
+    InstallFileSignalHandlers();
     Reporter reporter = MakeReporter(MessageStyle::Unix, "kelvoran-view");
     ViewRequest request = ReadViewRequest(std::vector<std::string>(argv + 1, argv + argc));
     int status = Run(request, reporter, out);

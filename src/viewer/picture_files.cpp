@@ -7,13 +7,12 @@
 #include <vector>
 
 #include "pictures/compare_picture.h"
-#include "pictures/picture_file.h"
 #include "pictures/thumbnail.h"
+#include "platform/destination.h"
 #include "platform/files.h"
 #include "screen/screen_compare.h"
 #include "viewer/picture_look.h"
 #include "viewer/picture_names.h"
-#include "viewer/problem_report.h"
 #include "viewer/viewed_art.h"
 
 namespace {
@@ -21,17 +20,16 @@ namespace {
 constexpr int troubleStatus = 2;
 constexpr int keptHeap = 64 * 1024 * 1024;
 
-// A picture named like a file it was drawn from would replace the art.
-bool Saved(const Picture& picture, const std::string& name, const std::vector<std::string>& drawnFrom,
-           Reporter& reporter) {
-    for (const std::string& source : drawnFrom)
-        if (SameExistingFile(name, source)) {
-            ReportProblem(reporter, name, "is the file being read");
-            return false;
-        }
-    std::string error = picture.error.empty() ? SavePicture(picture.png, name) : picture.error;
-    if (error.empty()) return true;
-    ReportProblem(reporter, name, error);
+// The picture written whole, never over a file the run has read.
+bool Saved(const Picture& picture, const std::string& name, const std::vector<FileStatus>& read, Reporter& reporter) {
+    if (!picture.error.empty()) {
+        ReportProblem(reporter, name, picture.error);
+        return false;
+    }
+    FileFailure failure;
+    DestinationOpening opening = WriteWholeFile(name, picture.png, read, failure);
+    if (opening == DestinationOpening::Ready) return true;
+    ReportUnwritten(reporter, name, opening, failure);
     return false;
 }
 
@@ -56,46 +54,53 @@ PictureOptions PictureOptionsFor(const ViewRequest& request, const ViewedArt& ar
 }
 
 int WritePictures(const ViewRequest& request, Reporter& reporter) {
-    std::vector<std::string> pictureNames = PictureNames(request, "png", reporter);
-    if (pictureNames.empty()) return 1;
+    std::vector<std::string> pictures = PictureNames(request, "png", reporter);
+    if (pictures.empty()) return 1;
     // Each picture's buffers (the PNG writer's above all) would otherwise go
     // back to the system when freed and be faulted in again for the next one.
     mallopt(M_TRIM_THRESHOLD, keptHeap);
     mallopt(M_MMAP_THRESHOLD, keptHeap);
     bool allWritten = true;
-    GlyphAtlas atlas;
+    std::vector<FileStatus> read;
+    ThumbnailCache thumbnails;
     for (std::size_t i = 0; i < request.names.size(); ++i) {
-        const std::string& name = request.names[i];
         ViewedArt art;
-        if (!DrawViewedArt(name, request.terminal, reporter, art)) {
+        if (!DrawViewedArt(request.names[i], request, reporter, art)) {
             allWritten = false;
             continue;
         }
+        read.push_back(art.identity);
         PictureOptions options = PictureOptionsFor(request, art);
-        int rows = RowsToShow(art.screen);
+        // Art that draws no cell is the page as it stands: one blank row.
+        int rows = std::max(RowsToShow(art.screen), 1);
         Picture picture = request.thumbnailWidth == 0
                               ? PagePicture(art.screen.page, rows, options)
-                              : PageThumbnail(art.screen.page, rows, options, request.thumbnailWidth, atlas);
-        allWritten = Saved(picture, pictureNames[i], {name}, reporter) && allWritten;
+                              : PageThumbnail(art.screen.page, rows, options, request.thumbnailWidth, thumbnails);
+        allWritten = Saved(picture, pictures[i], read, reporter) && allWritten;
     }
     return allWritten ? 0 : 1;
 }
 
 int WriteComparePicture(const ViewRequest& request, Reporter& reporter, StandardOutput& out) {
+    for (const std::string& source : request.names)
+        if (LeadToOneFile(request.outputName, source)) {
+            ReportProblem(reporter, request.outputName, "is the file being read");
+            return troubleStatus;
+        }
     ViewedArt source;
     ViewedArt converted;
-    if (!DrawViewedArt(request.names[0], request.terminal, reporter, source) ||
-        !DrawViewedArt(request.names[1], request.terminal, reporter, converted))
+    if (!DrawViewedArt(request.names[0], request, reporter, source) ||
+        !DrawViewedArt(request.names[1], request, reporter, converted))
         return troubleStatus;
     ScreenComparison comparison = CompareScreens(source.screen, converted.screen, 0);
     std::vector<CellPosition> differing;
     for (int row = 0; row < comparison.rows; ++row)
-        for (int column = 0; column < screenColumns; ++column)
-            if (comparison.differs[static_cast<std::size_t>(row * screenColumns + column)])
+        for (int column = 0; column < comparison.columns; ++column)
+            if (comparison.differs[static_cast<std::size_t>(row * comparison.columns + column)])
                 differing.push_back({row, column});
     Picture picture = ComparePicture(source.screen.page, converted.screen.page, std::max(comparison.rows, 1), differing,
                                      PictureOptionsFor(request, source));
-    if (!Saved(picture, request.outputName, request.names, reporter)) return troubleStatus;
+    if (!Saved(picture, request.outputName, {source.identity, converted.identity}, reporter)) return troubleStatus;
     WriteOut(out, differing.empty() ? "same\n" : std::to_string(differing.size()) + " cells differ\n");
     return differing.empty() ? 0 : 1;
 }

@@ -2,8 +2,14 @@
 
 #include "cli/target_folder.h"
 #include "platform/files.h"
+#include "viewer/output_names.h"
 
 std::vector<std::string> PictureNames(const ViewRequest& request, std::string_view extension, Reporter& reporter) {
+    if (!request.targetFolder.empty())
+        if (int error = IsFolder(request.targetFolder)) {
+            ReportFileError(reporter, request.targetFolder, error);
+            return {};
+        }
     std::vector<std::string> names;
     for (const std::string& name : request.names) {
         if (!request.targetFolder.empty())
@@ -13,11 +19,6 @@ std::vector<std::string> PictureNames(const ViewRequest& request, std::string_vi
         else
             names.push_back(name + "." + std::string(extension));
     }
-    if (request.targetFolder.empty()) return names;
-    if (int error = IsFolder(request.targetFolder)) {
-        ReportFileError(reporter, request.targetFolder, error);
-        return {};
-    }
-    if (!TargetsAreSafe(request.names, names, reporter)) return {};
+    if (!OutputNamesAreSafe(names, request.names, reporter)) return {};
     return names;
 }

@@ -1,17 +1,13 @@
 #include "viewer/standard_output.h"
 
-#include <fcntl.h>
-
 #include <cerrno>
 
 #include "platform/files.h"
 #include "platform/standard_streams.h"
 
 StandardOutput OpenStandardOutput() {
-    StandardOutput out;
-    if (fcntl(1, F_GETFD) == -1) out.error = EBADF;
     ReserveStandardStreams();
-    return out;
+    return StandardOutput{ClosedAtStart(1) ? EBADF : 0};
 }
 
 void WriteOut(StandardOutput& out, std::string_view text) {
@@ -23,4 +19,12 @@ ByteSink OutputSink(StandardOutput& out) {
                         WriteOut(*static_cast<StandardOutput*>(context),
                                  std::string_view(reinterpret_cast<const char*>(data), size));
                     }};
+}
+
+bool OutputIsAmong(const std::vector<std::string>& names) {
+    FileStatus output, named;
+    if (StatusOfDescriptor(1, output) != 0 || !output.regular) return false;
+    for (const std::string& name : names)
+        if (StatusOfName(name, named) == 0 && SameFile(named, output)) return true;
+    return false;
 }

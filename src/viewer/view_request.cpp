@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "cli/command_line.h"
+#include "screen/page.h"
 #include "viewer/line_speed.h"
 
 namespace {
@@ -29,6 +30,15 @@ void SetTerminal(ViewRequest& request, const std::string& argument) {
         request.error = "invalid argument '" + argument + "' for '--terminal' (ansi, avatar or qodem)";
 }
 
+void SetBareLineFeed(ViewRequest& request, const std::string& argument) {
+    if (argument == "newline")
+        request.bareLineFeed = BareLineFeed::NewLine;
+    else if (argument == "down")
+        request.bareLineFeed = BareLineFeed::Down;
+    else
+        request.error = "invalid argument '" + argument + "' for '--bare-lf' (newline or down)";
+}
+
 void SetNumber(int& number, const char* option, ViewRequest& request, const std::string& argument) {
     int value = 0;
     auto [end, error] = std::from_chars(argument.data(), argument.data() + argument.size(), value);
@@ -37,8 +47,12 @@ void SetNumber(int& number, const char* option, ViewRequest& request, const std:
     number = value;
 }
 
-// One line per option: its spelling (its id is its place here), what it
-// sets, its lines in --help.
+void SetColumns(ViewRequest& request, const std::string& argument) {
+    SetNumber(request.columns, "--columns", request, argument);
+    if (request.error.empty() && (request.columns < 1 || request.columns > widestColumns))
+        request.error = "the columns must be 1 to " + std::to_string(widestColumns);
+}
+
 void SetLineSpeed(ViewRequest& request, const std::string& argument) {
     SetNumber(request.lineSpeed, "--baud", request, argument);
     if (!request.error.empty() || IsLineSpeed(request.lineSpeed)) return;
@@ -47,7 +61,9 @@ void SetLineSpeed(ViewRequest& request, const std::string& argument) {
     request.error = "invalid line speed '" + argument + "' for '--baud' (" + speeds + ")";
 }
 
-const std::array<ViewOption, 17> options = {{
+// One line per option: its spelling (its id is its place here), what it
+// sets, its lines in --help.
+const std::array<ViewOption, 19> options = {{
     {{"--help", "-h", 0},
      [](ViewRequest& r, const std::string&) { r.help = true; },
      "  -h, --help         show this help and exit\n"},
@@ -61,6 +77,15 @@ const std::array<ViewOption, 17> options = {{
      "                     avatar (a pure one: escape sequences are shown as text),\n"
      "                     qodem (Qodem 1.0.1: AVATAR codes right after a sequence\n"
      "                     are shown as glyphs)\n"},
+    {{"--columns", "", 0, true},
+     SetColumns,
+     "      --columns=N    draw on a page N columns wide, 1 to 1000 (default: the\n"
+     "                     width the SAUCE record gives, else 80)\n"},
+    {{"--bare-lf", "", 0, true},
+     SetBareLineFeed,
+     "      --bare-lf=HOW  what a line feed without a CR before it does: newline\n"
+     "                     (default: a new line, as art files mean it) or down\n"
+     "                     (one row down in the same column, as a raw terminal)\n"},
     {{"--compare", "", 0},
      [](ViewRequest& r, const std::string&) { r.compare = true; },
      "      --compare      compare SOURCE and CONVERTED cell by cell: prints 'same'\n"

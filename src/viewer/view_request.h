@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "screen/reading.h"
+
 // What a kelvoran-view command line asks for.
 
 // The AVATAR/0 reader an .avt file is drawn as; ANSI files are read as ANSI.
@@ -23,6 +25,8 @@ struct ViewRequest {
     bool cursorCounts = false;
     TerminalKind terminal = TerminalKind::Ansi;
     IceChoice ice = IceChoice::FromRecord;
+    int columns = 0;  // the page's width; 0: as the SAUCE record says, else 80
+    BareLineFeed bareLineFeed = BareLineFeed::NewLine;
     bool png = false;          // pictures; with compare, one picture of both
     bool ansi = false;         // the page as ANSI text
     bool gif = false;          // animated pictures of the art arriving

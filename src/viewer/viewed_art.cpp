@@ -22,6 +22,7 @@ bool OpenViewedArt(const std::string& name, Reporter& reporter, ArtSource& sourc
         return false;
     }
     FileFailure failure = ReadArtRecord(source);
+    if (!Failed(failure)) failure.error = StatusOfSource(source.file, art.identity);
     if (Failed(failure)) {
         CloseArtSource(source);
         ReportFileError(reporter, name, failure.error);
@@ -33,20 +34,38 @@ bool OpenViewedArt(const std::string& name, Reporter& reporter, ArtSource& sourc
     return true;
 }
 
-Reading ReadingFor(const std::string& name, TerminalKind terminal) {
+Reading ReadingFor(const std::string& name, const ViewRequest& request) {
     Reading reading;
     const OutputFormat* format = FormatOfFileName(name);
     if (format != nullptr && format->dialect == ScreenMode::Avatar) {
         reading.dialect = ScreenMode::Avatar;
-        reading.escapes = EscapesOf(terminal);
+        reading.escapes = EscapesOf(request.terminal);
     }
+    reading.bareLineFeed = request.bareLineFeed;
     return reading;
 }
 
-bool DrawViewedArt(const std::string& name, TerminalKind terminal, Reporter& reporter, ViewedArt& art) {
+int PageColumnsFor(const std::string& name, const ViewRequest& request, const ViewedArt& art) {
+    if (request.columns != 0) return request.columns;
+    // AVATAR readers are 80 columns wide, whatever art an AVATAR file was made from.
+    if (ReadingFor(name, request).dialect == ScreenMode::Avatar) return defaultColumns;
+    int recorded = art.hasRecord ? SauceColumns(art.fields) : 0;
+    return recorded != 0 ? recorded : defaultColumns;
+}
+
+bool DrawViewedArt(const std::string& name, const ViewRequest& request, Reporter& reporter, ViewedArt& art) {
     ArtSource source;
     if (!OpenViewedArt(name, reporter, source, art)) return false;
-    art.screen.reading = ReadingFor(name, terminal);
+    int columns = PageColumnsFor(name, request, art);
+    if (columns > widestColumns) {
+        CloseArtSource(source);
+        ReportProblem(reporter, name,
+                      "made for " + std::to_string(columns) + " columns, wider than a page (at most " +
+                          std::to_string(widestColumns) + "; --columns=N draws it N wide)");
+        return false;
+    }
+    SetPageColumns(art.screen.page, columns);
+    art.screen.reading = ReadingFor(name, request);
     DrawnArt drawn = DrawArt(source, art.screen);
     CloseArtSource(source);
     if (Failed(drawn.failure)) {

@@ -4,6 +4,7 @@
 
 #include "art_source/art_source.h"
 #include "cli/reporter.h"
+#include "platform/files.h"
 #include "sauce/sauce_fields.h"
 #include "sauce/sauce_record.h"
 #include "screen/screen.h"
@@ -16,15 +17,19 @@ struct ViewedArt {
     Screen screen;
     bool hasRecord = false;
     SauceFields fields;
-    SauceRecord record;  // as read, to be kept behind a copy in another format
+    SauceRecord record;   // as read, to be kept behind a copy in another format
+    FileStatus identity;  // the file read, which no output of the run may replace
 };
 
-// The reading of a file of that name on that terminal.
-Reading ReadingFor(const std::string& name, TerminalKind terminal);
+// The reading of a file of that name as the request asks.
+Reading ReadingFor(const std::string& name, const ViewRequest& request);
 
-// False when the file cannot be read or goes past the page; the reporter
-// has then named it.
-bool DrawViewedArt(const std::string& name, TerminalKind terminal, Reporter& reporter, ViewedArt& art);
+// The page's width: the request's, else the record's for ANSI art, else 80.
+int PageColumnsFor(const std::string& name, const ViewRequest& request, const ViewedArt& art);
+
+// False when the file cannot be read, is wider than a page or goes past the
+// page; the reporter has then named it.
+bool DrawViewedArt(const std::string& name, const ViewRequest& request, Reporter& reporter, ViewedArt& art);
 
 // Opens the file and reads its record, for a reading of its own; false when
 // it cannot, and the reporter has named it.

@@ -15,14 +15,15 @@ constexpr int blankRunCost = 3;
 struct Walker {
     const StepSink& sink;
     CellLook look;
-    Cell run{};  // cells seen but not yet handed on
+    int columns;  // the page's width
+    Cell run{};   // cells seen but not yet handed on
     int runLength = 0;
     bool atRowStart = true;  // nothing written on the reader's row yet: no line end needed
     int lastLength = 0;      // cells written on the row written last
 };
 
-// The row written last filled all 80 columns.
-bool PreviousFull(const Walker& walker) { return walker.lastLength == screenColumns; }
+// The row written last filled every column.
+bool PreviousFull(const Walker& walker) { return walker.lastLength == walker.columns; }
 
 void Emit(Walker& walker, const Step& step) { walker.sink.step(walker.sink.context, step); }
 
@@ -68,7 +69,7 @@ void WriteRow(Walker& walker, const ScreenRow& row, RowPlan plan) {
     if (!walker.atRowStart && !PreviousFull(walker)) EmitMove(walker, StepKind::LineEnd);
     if (PreviousFull(walker)) plan.length = std::max(plan.length, 1);
     WriteCells(walker, row, plan.from, plan.length);
-    if (plan.fill && plan.length < screenColumns) {
+    if (plan.fill && plan.length < walker.columns) {
         EndRun(walker, nextUnknown);
         Emit(walker, Step{StepKind::Fill, plan.fillLook});
     }
@@ -98,8 +99,8 @@ struct ReaderPage {
 RowPlan PlanRow(const Walker& walker, const ReaderPage& reader, const ScreenRow& cells, int row) {
     CellLook look = walker.look;
     RowPlan plan{ShownLength(cells, look, reader.untouched), reader.painted, look(reader.untouched)};
-    Cell last = look(cells[screenColumns - 1]);
-    if (reader.fitsScreen && row == screenRows - 1 && plan.length == screenColumns && IsBlank(last.character)) {
+    Cell last = look(cells.back());
+    if (reader.fitsScreen && row == screenRows - 1 && plan.length == walker.columns && IsBlank(last.character)) {
         while (plan.length > 0 && look(cells[static_cast<std::size_t>(plan.length - 1)]) == last) --plan.length;
         plan.fill = true;
         plan.fillLook = last;
@@ -172,7 +173,7 @@ void WalkForReader(const Screen& screen, CellLook look, const StepSink& sink) {
     const int cursorRow = screen.terminal.cursorRow;
     const int cursorColumn = screen.terminal.cursorColumn;
     const std::uint8_t attribute = PenAttribute(screen.terminal.pen);
-    Walker walker{sink, look};
+    Walker walker{sink, look, page.columns};
     // Readers clear in different colours (the attribute in force, 03, 07),
     // but all of them look black without blink: a clear in any other colour
     // is painted row by row.
@@ -211,8 +212,8 @@ void WalkForReader(const Screen& screen, CellLook look, const StepSink& sink) {
     }
     bool onFullLastRow = reader.rows > 0 && cursorRow == reader.rows - 1 && PreviousFull(walker);
     if (onFullLastRow) {
-        // A reader that moves on after column 80 stands on the next row, one
-        // that waits still in column 80: up and back to the start bring the
+        // A reader that moves on after the last column stands on the next row, one
+        // that waits still in the last column: up and back to the start bring the
         // first to the column on the row, the second to it one row higher.
         EmitMove(walker, StepKind::Up);
         EmitMove(walker, StepKind::Return);

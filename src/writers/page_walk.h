@@ -51,10 +51,10 @@ struct StepSink {
 // row then starts with a printed cell, so that readers that wrap at once and
 // those that wait draw alike); on a cleared screen, empty rows on its first
 // 25 skipped by a position where that is shorter, and, when it fits 25 rows,
-// the blank cell at row 25, column 80 filled, not written (writing it scrolls
+// the blank cell at row 25, last column filled, not written (writing it scrolls
 // a 25-row reader); the attribute in force at the end; and the cursor where
 // the source left it when the codes can bring it there: placed on a cleared
 // screen that fits 25 rows, followed down to the last row or below (but not
 // past the page), or brought back up onto a full last row (a reader that
-// waits at column 80 then ends one row higher, in the same column).
+// waits in the last column then ends one row higher, in the same column).
 void WalkForReader(const Screen& screen, CellLook look, const StepSink& sink);

@@ -20,14 +20,15 @@ std::string ColourSequence(std::uint8_t attribute, bool iceColours, bool marked)
 }
 
 bool Marked(const ViewLook& look, int row, int column) {
-    auto at = static_cast<std::size_t>(row * screenColumns + column);
+    if (column >= look.markedColumns) return false;
+    auto at = static_cast<std::size_t>(row * look.markedColumns + column);
     return at < look.marked.size() && look.marked[at];
 }
 
 // A row ends at its last cell that is not a grey blank, or its last marked one.
 int RowLength(const ScreenRow& cells, const ViewLook& look, int row) {
     int length = ShownLength(cells, AsStored, Cell{});
-    for (int column = screenColumns; column > length; --column)
+    for (int column = static_cast<int>(cells.size()); column > length; --column)
         if (Marked(look, row, column - 1)) return column;
     return length;
 }

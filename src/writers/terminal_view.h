@@ -14,8 +14,9 @@ struct ViewLook {
     // iCE colours: the blink bit is a bright background (SGR 100-107), as
     // such art is meant to be seen; otherwise it blinks.
     bool iceColours = false;
-    // Cells shown in reverse video, per cell (row * screenColumns + column); empty for none.
+    // Cells shown in reverse video, per cell (row * markedColumns + column); empty for none.
     std::vector<bool> marked;
+    int markedColumns = 0;
 };
 
 // Written a row at a time, so that a tall page needs no copy of its text.
