@@ -113,11 +113,12 @@ TEST(PagePicture, RefusesWhatItCannotDraw) {
 }
 
 TEST(PagePicture, TooLargeAPictureIsAnErrorAndNothingOnStandardError) {
-    // 5760 x 1,280,000 pixels: more than libgd allocates.
     ::testing::internal::CaptureStderr();
     Picture picture = PagePicture(Page{}, pageRows, {false, 9, largestScale});
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
-    EXPECT_NE(picture.error, "");
+    EXPECT_EQ(picture.error,
+              "the picture would be 5760 x 1280000 pixels, more than the 460800000 pixels a picture may have "
+              "(10,000 rows at scale 2)");
     EXPECT_EQ(picture.png, "");
 }
 

@@ -88,6 +88,7 @@ RunResult RunKelvoran(const RunOptions& options) {
         if (options.unprivileged && getuid() == 0 &&
             (setgroups(0, nullptr) != 0 || setgid(unprivilegedUser) != 0 || setuid(unprivilegedUser) != 0))
             _exit(123);
+        if (options.inputClosed) close(0);
         if (!options.input.empty()) {
             int input = open(options.input.c_str(), O_RDONLY);
             if (input < 0) _exit(124);

@@ -36,6 +36,7 @@ struct RunOptions {
     // Standard output: a pipe the test reads, closed (">&-"), or a file of
     // the folder opened for appending (">> NAME").
     bool outputClosed = false;
+    bool inputClosed = false;  // "<&-"
     std::string appendOutputTo = {};
 };
 

@@ -89,6 +89,17 @@ TEST(Program, UsageVersionAndHelpWords) {
         {{"--target-directory"}, "kelvoran: option '--target-directory' requires an argument\n" + tryHelp, "", 2},
         {{"-t", "."}, "kelvoran: missing file operand\n" + tryHelp, "", 2},
         {{"-q"}, "kelvoran: missing file operand\n" + tryHelp, "", 2},
+        // Only a bare run shows the usage screen: an option without a file is a mistake, as -q alone is.
+        {{"-s"}, "kelvoran: missing file operand\n" + tryHelp, "", 2},
+        {{"--screen", "--"}, "kelvoran: missing file operand\n" + tryHelp, "", 2},
+        {{"-t", "d1", "-t", "d2", "f.ans"},
+         "kelvoran: -t names one target folder, not both 'd1' and 'd2'\n" + tryHelp,
+         "",
+         2},
+        {{"-td1", "f.ans", "--target-directory=d2"},
+         "kelvoran: -t names one target folder, not both 'd1' and 'd2'\n" + tryHelp,
+         "",
+         2},
         {{"-q", "a", "b", "c"}, "kelvoran: extra operand 'c'\n" + tryHelp, "", 2},
     };
     for (const auto& [arguments, console, output, status] : cases) {

@@ -33,6 +33,10 @@ std::string Art() {
     return art;
 }
 const std::string older = "older";
+// The two-name form's banner and header for a.ans into sub/a.avt.
+const std::string dosHeader =
+    "KELVORAN version 1\u00df by Vashtorn\r\n\r\nConverting ANSI to Avatar "
+    "Format...\n\r\na.ans----------->sub/a.avt\n\r\n";
 constexpr long sizeLimit = 2000;
 
 std::string Joined(const Names& words) {
@@ -87,13 +91,21 @@ std::string BatchLines(const std::string& reason) {
 }
 std::string ViewerLine(const std::string& reason) { return "kelvoran-view: sub/a.avt: " + reason + "\n"; }
 
-const std::vector<Form> unixForms = {
-    {"two names, -q", Program::Converter, {"-q", "a.ans", "sub/a.avt"}, ConverterLine},
-    {"-t", Program::Converter, {"-t", "sub", "a.ans"}, BatchLines},
-    {"-s -t", Program::Converter, {"-s", "-t", "sub", "a.ans"}, BatchLines},
-    {"--ansi -o", Program::Viewer, {"--ansi", "a.ans", "-o", "sub/a.avt"}, ViewerLine},
-    {"--png -o", Program::Viewer, {"--png", "a.ans", "-o", "sub/a.avt"}, ViewerLine},
-};
+// Pictures where the build makes them.
+std::vector<Form> UnixForms() {
+    std::vector<Form> forms = {
+        {"two names, -q", Program::Converter, {"-q", "a.ans", "sub/a.avt"}, ConverterLine},
+        {"-t", Program::Converter, {"-t", "sub", "a.ans"}, BatchLines},
+        {"-s -t", Program::Converter, {"-s", "-t", "sub", "a.ans"}, BatchLines},
+        {"--ansi -o", Program::Viewer, {"--ansi", "a.ans", "-o", "sub/a.avt"}, ViewerLine},
+    };
+    if (KELVORAN_PICTURES_BUILT) {
+        forms.push_back({"--png -o", Program::Viewer, {"--png", "a.ans", "-o", "sub/a.avt"}, ViewerLine});
+        forms.push_back({"--gif -o", Program::Viewer, {"--gif", "a.ans", "-o", "sub/a.avt"}, ViewerLine});
+    }
+    return forms;
+}
+const std::vector<Form> unixForms = UnixForms();
 
 // A destination that an open for writing would refuse, or that cannot be
 // replaced whole with only what such an open changes, in each form: refused
@@ -102,25 +114,26 @@ TEST(SafeWrites, DestinationsAnOpenForWritingWouldNotChange) {
     if (!UnprivilegedRunsWork()) GTEST_SKIP() << "the programs cannot be run as an unprivileged user here";
     struct Situation {
         const char* name;
-        unsigned owner;               // of sub/a.avt
-        unsigned mode;                // of sub/a.avt
-        unsigned folderMode;          // of sub, owned by root
-        std::string reason;           // the viewer's
-        std::string converterReason;  // the converter's forms for scripts
-        std::string dosReport;        // of the two-name form, on standard output
+        unsigned owner;       // of sub/a.avt
+        unsigned mode;        // of sub/a.avt
+        unsigned folderMode;  // of sub, owned by root
+        std::string reason;
+        // The two-name form: its console after the header, its report on
+        // standard output and its status.
+        std::string dosConsole;
+        std::string dosReport;
         int dosStatus;
     };
+    const std::string denied = "Runtime error 005 at 0001:00C2.\r\n";
     const std::vector<Situation> situations = {
-        {"a read-only file", unprivilegedUser, 0444, 0777, "Permission denied", "Permission denied",
-         "Runtime error 005 at 0001:00C2.\r\n", 5},
-        {"another user's file", 0, 0644, 0777, "Permission denied", "Permission denied",
-         "Runtime error 005 at 0001:00C2.\r\n", 5},
+        {"a read-only file", unprivilegedUser, 0444, 0777, "Permission denied", "", denied, 5},
+        {"another user's file", 0, 0644, 0777, "Permission denied", "", denied, 5},
         {"another user's writable file", 0, 0666, 0777,
-         "belongs to another user or group, which a replacement would not keep", "Operation not permitted",
-         "Runtime error 005 at 0001:00C2.\r\n", 5},
+         "belongs to another user or group, which a replacement would not keep",
+         "Error, destination belongs to another user.\r\r\n", "", 1},
         {"a writable file in a read-only folder", unprivilegedUser, 0666, 0555,
-         "its folder is not writable, so it cannot be replaced whole", "Permission denied",
-         "Runtime error 005 at 0001:00C2.\r\n", 5},
+         "its folder is not writable, so it cannot be replaced whole",
+         "Error, destination folder is not writable.\r\r\n", "", 1},
     };
     for (const Situation& situation : situations) {
         std::vector<Form> forms = unixForms;
@@ -143,10 +156,11 @@ TEST(SafeWrites, DestinationsAnOpenForWritingWouldNotChange) {
             chmod(sub.c_str(), 0777);
             if (form.unixMessage) {
                 EXPECT_EQ(run.status, 1);
-                bool viewer = form.program == Program::Viewer;
-                EXPECT_EQ(run.console, form.unixMessage(viewer ? situation.reason : situation.converterReason));
+                EXPECT_EQ(run.console, form.unixMessage(situation.reason));
+                EXPECT_EQ(run.output, "");
             } else {
                 EXPECT_EQ(run.status, situation.dosStatus);
+                EXPECT_EQ(run.console, dosHeader + situation.dosConsole);
                 EXPECT_EQ(run.output, situation.dosReport);
             }
             EXPECT_EQ(ReadFile(destination), older);
@@ -232,15 +246,16 @@ TEST(SafeWrites, KilledInTheMiddleOfASlowSourceLeavesNothing) {
         Names arguments;
         bool existing;
     };
-    const std::vector<Killed> cases = {
+    std::vector<Killed> cases = {
         {"two names", Program::Converter, {"fifo.ans", "sub/fifo.avt"}, true},
         {"two names, new", Program::Converter, {"fifo.ans", "sub/fifo.avt"}, false},
         {"-q", Program::Converter, {"-q", "fifo.ans", "sub/fifo.avt"}, true},
         {"-t", Program::Converter, {"-t", "sub", "fifo.ans"}, true},
         {"-t, new", Program::Converter, {"-t", "sub", "fifo.ans"}, false},
         {"--ansi -o", Program::Viewer, {"--ansi", "fifo.ans", "-o", "sub/fifo.avt"}, true},
-        {"--png -o", Program::Viewer, {"--png", "fifo.ans", "-o", "sub/fifo.avt"}, true},
     };
+    if (KELVORAN_PICTURES_BUILT)
+        cases.push_back({"--png -o", Program::Viewer, {"--png", "fifo.ans", "-o", "sub/fifo.avt"}, true});
     std::string art = Art();
     while (art.size() < 300000) art += Art();
     for (const Killed& killed : cases) {
@@ -253,8 +268,14 @@ TEST(SafeWrites, KilledInTheMiddleOfASlowSourceLeavesNothing) {
         RunOptions options = Options(killed.program, killed.arguments, folder.path);
         bool converter = killed.program == Program::Converter;
         options.whileRunning = [&](pid_t child) {
-            int writer = open(fifo.c_str(), O_WRONLY);
+            // Opened without waiting, so that a run that never reads cannot hang the test.
+            int writer = -1;
+            for (int tries = 0; tries < 2000 && writer < 0; ++tries) {
+                writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+                if (writer < 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
             ASSERT_GE(writer, 0);
+            fcntl(writer, F_SETFL, 0);
             ssize_t written = write(writer, art.data(), art.size());
             EXPECT_EQ(written, static_cast<ssize_t>(art.size()));
             // The converter has written past what it holds back; the
@@ -296,8 +317,8 @@ TEST(SafeWrites, ConcurrentRunsOnOneDestination) {
     EXPECT_EQ(FolderEntries(folder.path), (Names{"a.ans", "a.avt"}));
 }
 
-// Standard output closed, or a file being read: an error, status 1, and the
-// file as it was.
+// Standard output closed, or a file being read (standard input closed too):
+// an error, status 1, and the file as it was.
 TEST(SafeWrites, StandardOutputClosedOrBeingRead) {
     struct Case {
         Program program;
@@ -305,12 +326,14 @@ TEST(SafeWrites, StandardOutputClosedOrBeingRead) {
         bool closed;  // else standard output appends to a.ans
         int status;
         std::string console;
+        bool inputClosed = false;
     };
     const std::string viewerRefusal = "kelvoran-view: standard output: is the file being read\n";
     const std::vector<Case> cases = {
         {Program::Converter, {"-q", "a.ans", "-"}, true, 1, "kelvoran: -: Bad file descriptor\n"},
         {Program::Converter, {"-s", "a.ans", "-"}, true, 1, "kelvoran: -: Bad file descriptor\n"},
         {Program::Viewer, {"--ansi", "a.ans"}, true, 1, "kelvoran-view: write error: Bad file descriptor\n"},
+        {Program::Converter, {"-q", "-", "b.avt"}, false, 1, "kelvoran: -: Bad file descriptor\n", true},
         {Program::Converter, {"-q", "a.ans", "-"}, false, 1, "kelvoran: -: would overwrite its source\n"},
         {Program::Viewer, {"--ansi", "a.ans"}, false, 1, viewerRefusal},
         {Program::Viewer, {"a.ans"}, false, 1, viewerRefusal},
@@ -324,6 +347,7 @@ TEST(SafeWrites, StandardOutputClosedOrBeingRead) {
         WriteFile(folder / "b.ans", "b");
         RunOptions options = Options(c.program, c.arguments, folder.path);
         options.outputClosed = c.closed;
+        options.inputClosed = c.inputClosed;
         if (!c.closed) options.appendOutputTo = "a.ans";
         RunResult run = RunKelvoran(options);
         EXPECT_EQ(run.status, c.status);
@@ -336,6 +360,7 @@ TEST(SafeWrites, StandardOutputClosedOrBeingRead) {
 // Pictures named like a file the run reads, or like each other: refused
 // before anything is drawn or written.
 TEST(SafeWrites, PicturesNeverReplaceWhatTheRunReads) {
+    if (!KELVORAN_PICTURES_BUILT) GTEST_SKIP() << "this build makes no pictures";
     struct Case {
         Names arguments;
         int status;
@@ -346,6 +371,7 @@ TEST(SafeWrites, PicturesNeverReplaceWhatTheRunReads) {
         {{"--png", "b", "./b.png"}, 1, "kelvoran-view: b.png: is the file being read\n"},
         {{"--png", "b", "./b"}, 1, "kelvoran-view: ./b.png: would be made from both b and ./b\n"},
         {{"--compare", "b", "b.png", "--png", "./b.png"}, 2, "kelvoran-view: ./b.png: is the file being read\n"},
+        {{"--gif", "b", "b.gif"}, 1, "kelvoran-view: b.gif: is the file being read\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Joined(c.arguments));

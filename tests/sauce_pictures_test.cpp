@@ -34,7 +34,8 @@ TEST(SaucePictures, AsAnsiloveReadsTheRecord) {
         std::uint8_t flags;
         std::string font;
         int width;
-        int height;  // of ansilove's picture, and ours
+        int height;      // of ansilove's picture, and ours
+        int copies = 1;  // of the art, one after another
     };
     const std::vector<Case> cases = {
         {1, 0, "", 640, 224},
@@ -57,9 +58,12 @@ TEST(SaucePictures, AsAnsiloveReadsTheRecord) {
         {1, 0, "Amiga P0T-NOoDLE", 640, 224},
         {1, 0, "amiga topaz 2", 640, 224},
         {0, nineDots | legacyAspect, "Amiga Topaz 2", 640, 224},  // no character art: the record is not read
+        // Taller than one band of 256 rows drawn at a time: stretched whole.
+        {1, legacyAspect, "Amiga Topaz 2", 640, 6048, 20},
     };
-    const std::string art = EveryGlyph();
     for (const Case& c : cases) {
+        std::string art;
+        for (int copy = 0; copy < c.copies; ++copy) art += EveryGlyph();
         SCOPED_TRACE("DataType " + std::to_string(c.dataType) + ", TFlags " + std::to_string(c.flags) + ", font '" +
                      c.font + "'");
         TemporaryFolder folder;

@@ -219,7 +219,7 @@ TEST(ViewerGif, Refusals) {
          "33600, 56000, 57600)\nTry 'kelvoran-view --help'.\n"},
         {{"--baud=2400", "art.ans"},
          2,
-         "kelvoran-view: --baud sets the line speed of --gif\nTry 'kelvoran-view --help'.\n"},
+         "kelvoran-view: --baud does nothing without --gif\nTry 'kelvoran-view --help'.\n"},
         {{"--gif", "--png", "art.ans"},
          2,
          "kelvoran-view: --png, --ansi and --gif make different files: give one of them\nTry 'kelvoran-view "

@@ -121,6 +121,16 @@ TEST(ViewerOptions, RefusalsSayWhyWithStatus2) {
         {{"--png", "a.avt", "b.avt", "-o", "x.png"}, "-o names the picture of one file"},
         {{"a.avt", "-o", "x.png"}, "-o names the file of --png, --gif or --ansi"},
         {{"--ansi", "a.avt", "-o", ""}, "-o names no file"},
+        // Options that would change nothing are not dropped in silence.
+        {{"--compare", "--info", "a.avt", "b.avt"}, "--info does nothing with --compare"},
+        {{"--scale", "2", "a.avt"}, "--scale does nothing without --png or --gif"},
+        {{"--ansi", "--font-width=9", "a.avt"}, "--font-width does nothing without --png or --gif"},
+        {{"--cursor", "a.avt"}, "--cursor does nothing without --compare"},
+        {{"--compare", "a.avt", "b.avt", "--cursor", "--png", "c.png"},
+         "--cursor does nothing with --png: the picture frames cells alone"},
+        {{"--ice", "a.avt", "--no-ice"}, "--ice and --no-ice undo each other: give one of them"},
+        {{"--info", "--no-ice", "a.avt"}, "--no-ice does nothing with --info"},
+        {{"--ansi", "--ice", "a.avt"}, "--ice does nothing with --ansi"},
     };
     // clang-format on
     for (const Refusal& refusal : refusals) {
@@ -142,11 +152,13 @@ TEST(ViewerOptions, PicturesAreRefusedWhereTheBuildHasNone) {
     if (KELVORAN_PICTURES_BUILT) GTEST_SKIP() << "this build makes pictures";
     TemporaryFolder folder;
     WriteFile(folder / "a.avt", "A");
-    for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{"--png", "a.avt"}, {"--compare", "a.avt", "a.avt", "--png", "c.png"}}) {
+    for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--png", "a.avt"},
+                                                      {"--compare", "a.avt", "a.avt", "--png", "c.png"},
+                                                      {"--gif", "a.avt"}}) {
         RunResult run = View(arguments, folder.path);
         EXPECT_EQ(run.status, 2);
-        EXPECT_EQ(run.console, "kelvoran-view: this build makes no PNG pictures: it was built without libansilove\n");
+        EXPECT_EQ(run.console,
+                  "kelvoran-view: " + arguments[arguments.size() == 2 ? 0 : 3] + ": this build makes no pictures\n");
     }
     EXPECT_FALSE(FileExists(folder / "a.avt.png"));
     EXPECT_EQ(View({"--ansi", "a.avt"}, folder.path).status, 0);

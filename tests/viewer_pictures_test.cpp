@@ -7,6 +7,7 @@
 #include "decoded_png.h"
 #include "pictures/compare_picture.h"
 #include "program_runner.h"
+#include "sanitized_build.h"
 
 namespace {
 
@@ -89,6 +90,97 @@ TEST(ViewerPictures, ComparisonFramesExactlyTheDifferingCells) {
     DecodedPng unframed = DecodePng(ReadFile(folder / "same.png"));
     ASSERT_EQ(unframed.height, 2 * 16);
     for (std::uint32_t pixel : unframed.pixels) ASSERT_NE(pixel, frameColour);
+}
+
+// A PNG's size from its header, without decoding a picture larger than the test.
+std::pair<long, long> PngSize(const std::string& png) {
+    auto word = [&](std::size_t at) {
+        long value = 0;
+        for (std::size_t i = at; i < at + 4 && i < png.size(); ++i)
+            value = value << 8 | static_cast<unsigned char>(png[i]);
+        return value;
+    };
+    return {word(16), word(20)};
+}
+
+// Art that draws no cell is a picture of the page as it stands: one blank
+// row, or the 25 rows of the screen it cleared.
+TEST(ViewerPictures, ArtThatDrawsNoCellIsThePageAsItStands) {
+    TemporaryFolder folder;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int rows;
+        std::uint32_t colour;  // of the last cell
+    };
+    const std::vector<Case> cases = {
+        {"empty.ans", "", 1, vgaPalette[0]},
+        {"nothing.avt", "\x19\x41\x00", 1, vgaPalette[0]},
+        {"cleared.ans", "\x1b[44m\x1b[2J", 25, vgaPalette[1]},
+    };
+    for (const Case& c : cases) {
+        WriteFile(folder / c.name, c.bytes);
+        RunResult run = View({"--png", c.name}, folder.path);
+        EXPECT_EQ(run.status, 0) << c.name;
+        EXPECT_EQ(run.console, "") << c.name;
+        DecodedPng image = DecodePng(ReadFile(folder / (std::string(c.name) + ".png")));
+        ASSERT_EQ(image.width, 640) << c.name;
+        EXPECT_EQ(image.height, c.rows * 16) << c.name;
+        EXPECT_EQ(CellCentre(image, c.rows - 1, 79), c.colour) << c.name;
+        // Its animation is that page too.
+        RunResult animated = View({"--gif", c.name}, folder.path);
+        EXPECT_EQ(animated.status, 0) << c.name << animated.console;
+        EXPECT_EQ(ReadFile(folder / (std::string(c.name) + ".gif")).substr(0, 6), "GIF89a") << c.name;
+    }
+}
+
+// Up to the size a sysop makes (10,000 rows at scale 2) a picture is drawn
+// within 512 MiB; past it, it is refused at once, with its size and the
+// limit, and nothing is written.
+TEST(ViewerPictures, PictureSizeIsBoundedByMemory) {
+    TemporaryFolder folder;
+    std::string tall;
+    for (int row = 0; row < 10000; ++row)
+        tall += "\x1b[" + std::to_string(30 + row % 8) + ";" + std::to_string(40 + row / 8 % 8) + "mrow " +
+                std::to_string(row) + " \xdb\xb2\xb1\xb0\r\n";
+    tall.resize(tall.size() - 2);
+    WriteFile(folder / "tall.ans", tall);
+    WriteFile(folder / "other.ans", tall);
+    struct Refused {
+        std::vector<std::string> arguments;
+        int status;
+        std::string console;
+    };
+    const std::string limit = ", more than the 460800000 pixels a picture may have (10,000 rows at scale 2)\n";
+    const std::vector<Refused> refusals = {
+        {{"--png", "--scale", "4", "tall.ans", "-o", "big.png"},
+         1,
+         "kelvoran-view: big.png: the picture would be 2560 x 640000 pixels" + limit},
+        {{"--png", "--scale", "3", "--font-width", "9", "tall.ans", "-o", "big.png"},
+         1,
+         "kelvoran-view: big.png: the picture would be 2160 x 480000 pixels" + limit},
+        {{"--compare", "tall.ans", "other.ans", "--png", "big.png", "--scale", "3"},
+         2,
+         "kelvoran-view: big.png: the picture would be 3888 x 480000 pixels" + limit},
+    };
+    for (const Refused& refused : refusals) {
+        RunResult run = View(refused.arguments, folder.path);
+        EXPECT_EQ(run.status, refused.status);
+        EXPECT_EQ(run.console, refused.console);
+        EXPECT_EQ(run.output, "");
+        if (!sanitizedBuild) {
+            EXPECT_LT(run.peakMemoryKiB, 64 * 1024);
+        }
+    }
+    EXPECT_EQ(FolderEntries(folder.path), (std::vector<std::string>{"other.ans", "tall.ans"}));
+    // The largest picture allowed, in plain builds only: a sanitized one
+    // holds its own memory besides.
+    if (sanitizedBuild) GTEST_SKIP() << "the largest picture is drawn in plain builds only";
+    RunResult largest = View({"--png", "--scale", "2", "--font-width", "9", "tall.ans", "-o", "big.png"}, folder.path);
+    EXPECT_EQ(largest.status, 0) << largest.console;
+    EXPECT_LT(largest.peakMemoryKiB, 512 * 1024);
+    RecordProperty("peakMemoryKiB", static_cast<int>(largest.peakMemoryKiB));
+    EXPECT_EQ(PngSize(ReadFile(folder / "big.png")), (std::pair<long, long>{1440, 320000}));
 }
 
 }  // namespace

@@ -22,7 +22,9 @@ const char* DosText(Refusal refusal) {
     return "";
 }
 
-const char* UnixReason(Refusal refusal) {
+}  // namespace
+
+const char* RefusalReason(Refusal refusal) {
     switch (refusal) {
         case Refusal::SameFile: return "would overwrite its source";
         case Refusal::ArtTooTall: return "art too tall for the page";
@@ -31,6 +33,8 @@ const char* UnixReason(Refusal refusal) {
         default: return DosText(refusal);
     }
 }
+
+namespace {
 
 void UnixMessage(Reporter& reporter, std::string_view name, std::string_view reason) {
     WriteText(reporter.console, reporter.program);
@@ -51,7 +55,7 @@ Reporter MakeReporter(MessageStyle style, std::string program) {
 }
 
 void ReportRefusal(Reporter& reporter, Refusal refusal, std::string_view name) {
-    if (reporter.style == MessageStyle::Unix) return UnixMessage(reporter, name, UnixReason(refusal));
+    if (reporter.style == MessageStyle::Unix) return UnixMessage(reporter, name, RefusalReason(refusal));
     WriteText(reporter.console, DosText(refusal));
     WriteText(reporter.console, "\r\r\n");
 }
@@ -64,8 +68,8 @@ void ReportUnwritten(Reporter& reporter, std::string_view name, DestinationOpeni
                      const FileFailure& failure) {
     switch (opening) {
         case DestinationOpening::SameFile: return UnixMessage(reporter, name, "is the file being read");
-        case DestinationOpening::FolderLocked: return UnixMessage(reporter, name, UnixReason(Refusal::FolderLocked));
-        case DestinationOpening::ForeignOwner: return UnixMessage(reporter, name, UnixReason(Refusal::ForeignOwner));
+        case DestinationOpening::FolderLocked: return UnixMessage(reporter, name, RefusalReason(Refusal::FolderLocked));
+        case DestinationOpening::ForeignOwner: return UnixMessage(reporter, name, RefusalReason(Refusal::ForeignOwner));
         case DestinationOpening::Ready:
         case DestinationOpening::Failed: break;
     }

@@ -34,6 +34,8 @@ inline constexpr int usageErrorStatus = 2;
 
 Reporter MakeReporter(MessageStyle style, std::string program);
 void ReportRefusal(Reporter& reporter, Refusal refusal, std::string_view name);
+// The reason of a refusal in the form "program: NAME: reason".
+const char* RefusalReason(Refusal refusal);
 // The file could not be read: its name and the system's text for the errno.
 void ReportFileError(Reporter& reporter, std::string_view name, int error);
 // A destination that was not written, "program: NAME: reason": the file

@@ -17,9 +17,9 @@ ConversionEnd EndOf(const FileFailure& failure) {
 std::optional<ConversionEnd> Opened(const ConversionRequest& request, ConversionFiles& files) {
     switch (OpenConversionDestination(files, request.destination)) {
         case DestinationOpening::Ready: return std::nullopt;
-        case DestinationOpening::Failed:
-        case DestinationOpening::FolderLocked:
-        case DestinationOpening::ForeignOwner: return ConversionEnd::Stopped;
+        case DestinationOpening::Failed: return ConversionEnd::Stopped;
+        case DestinationOpening::FolderLocked: return ConversionEnd::FolderLocked;
+        case DestinationOpening::ForeignOwner: return ConversionEnd::ForeignOwner;
         case DestinationOpening::SameFile: return ConversionEnd::SameFile;
     }
     return ConversionEnd::Stopped;

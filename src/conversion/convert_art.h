@@ -36,7 +36,11 @@ enum class ConversionEnd {
     Converted,
     TooTall,   // the screen engine: the art went past the page, nothing was created
     SameFile,  // the destination is the open source: nothing was changed
-    Stopped,   // see the failure; none when Ctrl-C came before the destination was opened
+    // An existing destination that cannot be replaced whole, refused before
+    // anything was written:
+    FolderLocked,  // its folder takes no new file
+    ForeignOwner,  // its owner or group would not be kept
+    Stopped,       // see the failure; none when Ctrl-C came before the destination was opened
 };
 
 struct ConversionReport {

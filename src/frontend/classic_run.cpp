@@ -45,6 +45,13 @@ void ShowScreenNotes(Console& console, const EncodedPage& page, const SauceRecor
     WriteText(console, "\r\n" + notes);
 }
 
+// A destination refused after the header: in the colour of the errors.
+RunEnd Refuse(Reporter& reporter, Refusal refusal, const std::string& destinationName) {
+    SetColour(reporter.console, lightRed);
+    ReportRefusal(reporter, refusal, destinationName);
+    return {userErrorStatus, {}};
+}
+
 RunEnd Convert(ArtSource& source, const CommandLine& line, const std::string& sourceName,
                const std::string& destinationName, Reporter& reporter) {
     Console& console = reporter.console;
@@ -57,10 +64,9 @@ RunEnd Convert(ArtSource& source, const CommandLine& line, const std::string& so
             if (engine == Engine::Screen && !console.interrupted) ShowScreenNotes(console, report.page, source.sauce);
             return {};
         case ConversionEnd::TooTall: ReportRefusal(reporter, Refusal::ArtTooTall, ""); return {userErrorStatus, {}};
-        case ConversionEnd::SameFile:
-            SetColour(console, lightRed);
-            ReportRefusal(reporter, Refusal::SameFile, destinationName);
-            return {userErrorStatus, {}};
+        case ConversionEnd::SameFile: return Refuse(reporter, Refusal::SameFile, destinationName);
+        case ConversionEnd::FolderLocked: return Refuse(reporter, Refusal::FolderLocked, destinationName);
+        case ConversionEnd::ForeignOwner: return Refuse(reporter, Refusal::ForeignOwner, destinationName);
         case ConversionEnd::Stopped: break;
     }
     return {0, report.failure};

@@ -8,6 +8,7 @@
 #include "conversion/convert_art.h"
 #include "conversion/open_destination.h"
 #include "platform/files.h"
+#include "platform/standard_streams.h"
 
 namespace {
 
@@ -21,6 +22,9 @@ OneFile Refused(std::string name, std::string reason) {
 
 int OpenNamedSource(const std::string& name, ArtSource& source) {
     if (name != standardStreamName) return OpenArtSource(name, source);
+    // A closed standard input reads as closed, not as the empty /dev/null
+    // that keeps its place.
+    if (ClosedAtStart(0)) return EBADF;
     source.file.fd = 0;
     return 0;
 }
@@ -31,7 +35,11 @@ OneFile Unconverted(const ConversionReport& report, const std::string& sourceNam
     const FileFailure& failure = report.failure;
     if (console.interrupted || failure.error == EINTR) return {OneFileEnd::Interrupted, {}, {}, {}};
     if (report.end == ConversionEnd::TooTall) return Refused(sourceName, "art too tall for --screen");
-    if (report.end == ConversionEnd::SameFile) return Refused(destinationName, "would overwrite its source");
+    if (report.end == ConversionEnd::SameFile) return Refused(destinationName, RefusalReason(Refusal::SameFile));
+    if (report.end == ConversionEnd::FolderLocked)
+        return Refused(destinationName, RefusalReason(Refusal::FolderLocked));
+    if (report.end == ConversionEnd::ForeignOwner)
+        return Refused(destinationName, RefusalReason(Refusal::ForeignOwner));
     if (failure.error == EPIPE && failure.operation == FileOperation::Write && destinationName == standardStreamName)
         return {OneFileEnd::OutputGone, {}, {}, {}};
     bool reading = failure.operation == FileOperation::Read;

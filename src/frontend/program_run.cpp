@@ -37,6 +37,15 @@ bool HasClassicForm(const CommandLine& line) {
            !HasOption(line, targetOption) && !HasOption(line, quietOption) && !NamesAStandardStream(line.names);
 }
 
+// Two target folders: which one was meant is not for the program to guess.
+std::string TargetGivenTwice(const CommandLine& line) {
+    std::vector<std::string> folders;
+    for (const FoundOption& option : line.options)
+        if (option.id == targetOption) folders.push_back(option.argument);
+    if (folders.size() < 2) return "";
+    return "-t names one target folder, not both '" + folders[0] + "' and '" + folders[1] + "'";
+}
+
 }  // namespace
 
 RunEnd RunProgram(const std::vector<std::string>& arguments, Reporter& reporter) {
@@ -53,6 +62,17 @@ RunEnd RunProgram(const std::vector<std::string>& arguments, Reporter& reporter)
     if (HasOption(line, versionOption)) {
         ShowVersion();
         return {};
+    }
+    if (std::string twice = TargetGivenTwice(line); !twice.empty()) {
+        reporter.style = MessageStyle::Unix;
+        ReportUsageError(reporter, twice);
+        return {usageErrorStatus, {}};
+    }
+    // Only a bare "kelvoran" shows the usage screen: options with no file are a mistake.
+    if (!line.options.empty() && line.names.empty()) {
+        reporter.style = MessageStyle::Unix;
+        ReportUsageError(reporter, "missing file operand");
+        return {usageErrorStatus, {}};
     }
     if (HasOption(line, targetOption)) return {RunBatch(line, reporter), {}};
     if (reporter.style == MessageStyle::Unix) return {RunFilter(line, reporter), {}};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "pictures/picture.h"
@@ -19,7 +20,15 @@ struct CellGrid {
 void AppendPageRow(CellGrid& grid, const Page& page, int row, int columns, bool iceColours);
 // Appends blanks on black.
 void AppendBlanks(CellGrid& grid, int count);
-// Why the options or the row count cannot make a picture; empty when they can.
-std::string PictureOptionsError(const PictureOptions& options, int rows);
-// The grid drawn by libansilove; the options must have passed PictureOptionsError.
-Picture DrawCellGrid(const CellGrid& grid, const PictureOptions& options);
+// Why the options, or the rows of that many columns, cannot make a picture;
+// empty when they can.
+std::string PictureOptionsError(const PictureOptions& options, int rows, int columns);
+
+// libgd's image, for what is painted on the whole picture.
+struct gdImageStruct;
+using CanvasPainter = std::function<void(gdImageStruct* canvas)>;
+
+// The grid drawn by libansilove, band by band at scale 1, each band scaled
+// onto one canvas a byte a pixel, which `paint` (if any) paints on before it
+// is encoded. The options must have passed PictureOptionsError.
+Picture DrawCellGrid(const CellGrid& grid, const PictureOptions& options, const CanvasPainter& paint = {});

@@ -23,10 +23,9 @@ void FrameCell(gdImagePtr image, int left, int top, int width, int height, int t
     gdImageFilledRectangle(image, right - thickness + 1, top, right, bottom, colour);
 }
 
-Picture FramedPicture(const std::string& png, int rows, int columns, const std::vector<CellPosition>& differing,
-                      const PictureOptions& options) {
-    gdImagePtr image = gdImageCreateFromPngPtr(static_cast<int>(png.size()), const_cast<char*>(png.data()));
-    if (image == nullptr) return {"", "The picture could not be read back to frame its cells"};
+// The gap between the pages, and the frames of the differing cells on both.
+void PaintFrames(gdImagePtr image, int rows, int columns, const std::vector<CellPosition>& differing,
+                 const PictureOptions& options) {
     int frame = Allocate(image, frameColour);
     int gap = Allocate(image, gapColour);
     int cellWidth = options.fontWidth * options.scale;
@@ -39,13 +38,6 @@ Picture FramedPicture(const std::string& png, int rows, int columns, const std::
                       options.scale, frame);
         }
     }
-    int size = 0;
-    void* bytes = gdImagePngPtr(image, &size);
-    gdImageDestroy(image);
-    if (bytes == nullptr) return {"", "The framed picture could not be written"};
-    Picture framed{std::string(static_cast<const char*>(bytes), static_cast<std::size_t>(size)), ""};
-    gdFree(bytes);
-    return framed;
 }
 
 }  // namespace
@@ -55,13 +47,13 @@ Picture ComparePicture(const Page& source, const Page& converted, int rows, cons
     // Cells are framed where they stand: the pixels stay square.
     PictureOptions options = asked;
     options.stretched = false;
-    std::string error = PictureOptionsError(options, rows);
-    if (!error.empty()) return {"", error};
     // Pages of different widths side by side: each as wide as the wider one.
     int columns = std::max(source.columns, converted.columns);
+    std::string error = PictureOptionsError(options, rows, 2 * columns + compareGapColumns);
+    if (!error.empty()) return {"", error};
     for (const CellPosition& cell : differing) {
         if (cell.row < 0 || cell.row >= rows || cell.column < 0 || cell.column >= columns) {
-            return {"", "A differing cell lies outside the pages"};
+            return {"", "a differing cell lies outside the pages"};
         }
     }
     // One grid: both pages and the gap drawn by one call.
@@ -73,7 +65,6 @@ Picture ComparePicture(const Page& source, const Page& converted, int rows, cons
         AppendBlanks(grid, compareGapColumns);
         AppendPageRow(grid, converted, row, columns, options.iceColours);
     }
-    Picture drawn = DrawCellGrid(grid, options);
-    if (!drawn.error.empty()) return drawn;
-    return FramedPicture(drawn.png, rows, columns, differing, options);
+    return DrawCellGrid(grid, options,
+                        [&](gdImagePtr canvas) { PaintFrames(canvas, rows, columns, differing, options); });
 }

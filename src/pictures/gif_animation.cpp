@@ -141,16 +141,17 @@ GifAnimation BeginGif(ByteSink sink, int rows, int columns, const PictureOptions
     animation.options.stretched = false;
     animation.rows = rows;
     animation.columns = columns;
-    animation.error = PictureOptionsError(options, rows);
+    animation.error = PictureOptionsError(options, rows, columns);
     if (!animation.error.empty()) return animation;
-    if (!ReadPalette(animation.colours)) animation.error = "The colours of the pictures could not be read";
+    if (!ReadPalette(animation.colours)) animation.error = "not enough memory to draw the pictures";
     // Before any byte arrives the screen is black, as the page's blanks are:
     // the first frame is the whole picture in colour 0, its colour table
     // every frame's.
     animation.shown.assign(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns), Cell{});
     gdImagePtr first = PaletteImage(columns * CellWidth(animation), rows * CellHeight(animation), animation.colours);
     if (first == nullptr) {
-        animation.error = "The picture would be too large";
+        animation.error = "not enough memory for a picture of " + std::to_string(columns * CellWidth(animation)) +
+                          " x " + std::to_string(rows * CellHeight(animation)) + " pixels";
         return animation;
     }
     SinkContext writer = ContextFor(animation);

@@ -3,7 +3,7 @@
 #include "pictures/cell_grid.h"
 
 Picture PagePicture(const Page& page, int rows, const PictureOptions& options) {
-    std::string error = PictureOptionsError(options, rows);
+    std::string error = PictureOptionsError(options, rows, page.columns);
     if (!error.empty()) return {"", error};
     CellGrid grid;
     grid.columns = page.columns;

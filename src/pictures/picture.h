@@ -9,6 +9,11 @@
 
 constexpr int glyphHeight = 16;  // of the VGA font; GlyphHeight tells each font's
 constexpr int largestScale = 8;
+// The most pixels a picture may have, so that a picture that could not be
+// drawn in a sysop's memory is refused at once: a 10,000-row page at scale 2
+// in the 9-pixel font, which is drawn within 512 MiB (a byte a pixel, and
+// its PNG).
+constexpr long long largestPicture = 1LL * pageRows * defaultColumns * 9 * glyphHeight * 2 * 2;
 
 struct PictureOptions {
     bool iceColours = false;  // attribute bit 7 is a bright background instead of blink

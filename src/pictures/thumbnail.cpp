@@ -129,7 +129,7 @@ void WriteRow(gdImagePtr image, int row, const std::int64_t* sums, std::int64_t 
 }  // namespace
 
 Picture PageThumbnail(const Page& page, int rows, const PictureOptions& options, int width, ThumbnailCache& cache) {
-    std::string error = PictureOptionsError(options, rows);
+    std::string error = PictureOptionsError(options, rows, page.columns);
     if (!error.empty()) return {"", error};
     error = LoadGlyphAtlas(cache.atlas, options.font, options.fontWidth);
     if (!error.empty()) return {"", error};

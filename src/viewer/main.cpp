@@ -149,12 +149,11 @@ int Run(const ViewRequest& request, Reporter& reporter, StandardOutput& out) {
     if (request.version) return WriteOut(out, std::string("kelvoran-view ") + programVersion + "\n"), 0;
     if (request.names.empty()) return UsageError(reporter, "missing file operand");
     if ((request.png || request.gif) && !PicturesBuilt()) {
-        WriteText(reporter.console,
-                  "kelvoran-view: this build makes no PNG pictures: it was built without libansilove\n");
-        FlushConsole(reporter.console);
+        ReportProblem(reporter, request.png ? "--png" : "--gif", "this build makes no pictures");
         return usageStatus;
     }
-    bool toOutput = !(request.png && !request.compare) && !(request.ansi && !request.outputName.empty());
+    bool toOutput =
+        !((request.png || request.gif) && !request.compare) && !(request.ansi && !request.outputName.empty());
     if (toOutput && OutputIsAmong(request.names)) {
         ReportProblem(reporter, standardOutputName, "is the file being read");
         return request.compare ? troubleStatus : 1;

@@ -155,15 +155,11 @@ int OptionId(std::string_view spelling) {
 // Checks the options that make files, and takes the picture's name of
 // --compare --png out of the names; returns why they do not go together, or
 // nothing.
-std::string FileOptionsError(ViewRequest& request, bool outputGiven, bool speedGiven, bool widthGiven) {
+std::string FileOptionsError(ViewRequest& request, bool outputGiven, bool widthGiven) {
     if (request.png + request.ansi + request.gif > 1)
         return "--png, --ansi and --gif make different files: give one of them";
     if (request.gif && (request.compare || request.info)) return "--gif animates each file: no --compare or --info";
-    if (speedGiven && !request.gif) return "--baud sets the line speed of --gif";
-    if (!request.targetFolder.empty() && !((request.png || request.gif) && !request.compare))
-        return "-t puts the pictures of --png or --gif in a folder";
     if (!request.targetFolder.empty() && outputGiven) return "-o and -t both say where the pictures go: give one";
-    if (widthGiven && !(request.png && !request.compare)) return "--width makes thumbnails with --png";
     if (widthGiven && (request.thumbnailWidth < 1 || request.thumbnailWidth > largestThumbnail))
         return "the width must be 1 to " + std::to_string(largestThumbnail);
     if (request.ansi && (request.compare || request.info)) return "--ansi writes one page: no --compare or --info";
@@ -189,6 +185,36 @@ std::string FileOptionsError(ViewRequest& request, bool outputGiven, bool speedG
     return "";
 }
 
+// An option that changes nothing in the mode asked for, or that another
+// option undoes, is told rather than dropped: the user meant something by it.
+std::string IdleOptionError(const ViewRequest& request, const CommandLine& line) {
+    auto given = [&](std::string_view option) { return HasOption(line, OptionId(option)); };
+    if (given("--ice") && given("--no-ice")) return "--ice and --no-ice undo each other: give one of them";
+    bool pictures = request.png || request.gif;
+    const char* beside = request.info ? "--info" : "--ansi";
+    struct Idle {
+        const char* option;
+        bool works;
+        std::string reason;
+    };
+    const Idle idle[] = {
+        {"--info", !request.compare, "does nothing with --compare"},
+        {"--cursor", request.compare && !request.png,
+         request.compare ? "does nothing with --png: the picture frames cells alone"
+                         : "does nothing without --compare"},
+        {"--ice", !request.info && !request.ansi, std::string("does nothing with ") + beside},
+        {"--no-ice", !request.info && !request.ansi, std::string("does nothing with ") + beside},
+        {"--font-width", pictures, "does nothing without --png or --gif"},
+        {"--scale", pictures, "does nothing without --png or --gif"},
+        {"--baud", request.gif, "does nothing without --gif"},
+        {"--target-directory", pictures && !request.compare, "does nothing without --png or --gif"},
+        {"--width", request.png && !request.compare, "does nothing without --png"},
+    };
+    for (const Idle& option : idle)
+        if (!option.works && given(option.option)) return std::string(option.option) + " " + option.reason;
+    return "";
+}
+
 }  // namespace
 
 ViewRequest ReadViewRequest(const std::vector<std::string>& words) {
@@ -205,9 +231,9 @@ ViewRequest ReadViewRequest(const std::vector<std::string>& words) {
     request.names = line.names;
     bool outputGiven = HasOption(line, static_cast<int>(options.size() - 1));  // -o, the table's last
     if (request.error.empty() && outputGiven && request.outputName.empty()) request.error = "-o names no file";
-    bool speedGiven = HasOption(line, OptionId("--baud"));
     bool widthGiven = HasOption(line, OptionId("--width"));
-    if (request.error.empty()) request.error = FileOptionsError(request, outputGiven, speedGiven, widthGiven);
+    if (request.error.empty()) request.error = FileOptionsError(request, outputGiven, widthGiven);
+    if (request.error.empty()) request.error = IdleOptionError(request, line);
     return request;
 }
 
