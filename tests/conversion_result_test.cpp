@@ -99,8 +99,13 @@ TEST(ConversionResult, AFormatWithoutATranslationIsSpelledFromThePage) {
 // The formats are found by name and by a file name's extension in any case.
 TEST(ConversionResult, FormatsAreFoundByNameAndExtension) {
     EXPECT_EQ(FormatNamed("avt"), &avatarFormat);
-    EXPECT_EQ(FormatNamed("ans"), &ansiPageFormat);
+    EXPECT_EQ(FormatNamed("ans"), &ansiFormat);
+    EXPECT_EQ(FormatNamed("utf8ans"), &utf8AnsiFormat);
+    EXPECT_EQ(FormatNamed("pcb"), &pcBoardFormat);
+    EXPECT_EQ(FormatNamed("pipe"), &pipeFormat);
+    EXPECT_EQ(FormatNamed("ctrla"), &ctrlAFormat);
     EXPECT_EQ(FormatNamed("AVT"), nullptr);
+    EXPECT_EQ(FormatNamed("asc"), nullptr) << "a format is named by its name, not its extension";
     struct Case {
         const char* name;
         const OutputFormat* format;
@@ -108,7 +113,11 @@ TEST(ConversionResult, FormatsAreFoundByNameAndExtension) {
     for (const Case& c : std::vector<Case>{{"MENU.AVT", &avatarFormat},
                                            {"a.b/menu.avt", &avatarFormat},
                                            {".avt", &avatarFormat},
-                                           {"menu.Ans", &ansiPageFormat},
+                                           {"menu.Ans", &ansiFormat},
+                                           {"MENU.UTF8ANS", &utf8AnsiFormat},
+                                           {"menu.pcb", &pcBoardFormat},
+                                           {"menu.pipe", &pipeFormat},
+                                           {"MAIN.ASC", &ctrlAFormat},
                                            {"avt", nullptr},
                                            {"menuavt", nullptr},
                                            {"menu.avt.txt", nullptr}})

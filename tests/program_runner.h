@@ -30,6 +30,7 @@ struct RunOptions {
     // Called with the child's pid while it runs; the run's output is still read.
     std::function<void(pid_t)> whileRunning = {};
     long fileSizeLimit = -1;    // RLIMIT_FSIZE of the run in bytes, when not -1
+    long memoryLimit = -1;      // RLIMIT_AS of the run in bytes ("ulimit -v"), when not -1
     std::string binary = {};    // another program than the converter, when not empty
     std::string input = {};     // a file opened as standard input (from the folder), when not empty
     bool unprivileged = false;  // run as nobody when the test runs as root, so that modes bind

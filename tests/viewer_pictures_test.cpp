@@ -181,6 +181,16 @@ TEST(ViewerPictures, PictureSizeIsBoundedByMemory) {
     EXPECT_LT(largest.peakMemoryKiB, 512 * 1024);
     RecordProperty("peakMemoryKiB", static_cast<int>(largest.peakMemoryKiB));
     EXPECT_EQ(PngSize(ReadFile(folder / "big.png")), (std::pair<long, long>{1440, 320000}));
+
+    // With less memory than a picture within the bound needs ("ulimit -v"):
+    // said so in the user's words, and nothing written.
+    RunOptions starved{{"--png", "--scale", "2", "tall.ans", "-o", "starved.png"}, folder.path};
+    starved.binary = KELVORAN_VIEW_BINARY;
+    starved.memoryLimit = 256L << 20;
+    RunResult run = RunKelvoran(starved);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.console, "kelvoran-view: starved.png: not enough memory to draw a picture of 1280 x 320000 pixels\n");
+    EXPECT_FALSE(FileExists(folder / "starved.png"));
 }
 
 }  // namespace

@@ -46,7 +46,8 @@ void FinishConversion(ConversionFiles& files) {
         files.notes.destinationBytes += trailer.size();
     }
     if (files.countCodes) FinishScan(files.scan, files.notes);
-    if (!Stopped(files)) files.failure = CloseArtSource(files.source);
+    // A source drawn for several formats is closed by the first.
+    if (!Stopped(files) && files.source.file.fd >= 0) files.failure = CloseArtSource(files.source);
     if (!Stopped(files)) files.failure = FinishDestination(files.destination);
     if (Stopped(files)) AbandonDestination(files.destination);
 }

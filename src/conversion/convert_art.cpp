@@ -54,23 +54,33 @@ void Translate(const ConversionRequest& request, ConversionReport& report) {
 
 // The page is drawn whole before anything is created, so that art too tall
 // for it is refused first.
-void DrawAndSpell(const ConversionRequest& request, ConversionReport& report) {
+// Reads the source's record and draws its text; false when the conversion
+// cannot go on (the report says why).
+bool Draw(const ConversionRequest& request, Screen& drawn, ConversionReport& report) {
     report.failure = ReadArtRecord(request.source);
     if (Failed(report.failure)) {
         report.end = ConversionEnd::Stopped;
-        return;
+        return false;
     }
-    Screen drawn = MakeScreen(ScreenMode::Ansi);
     DrawnArt art = DrawArt(request.source, drawn);
     if (Failed(art.failure) || request.console.interrupted) {
         report.end = ConversionEnd::Stopped;
         report.failure = art.failure;
-        return;
+        return false;
     }
     if (art.pastPage) {
         report.end = ConversionEnd::TooTall;
-        return;
+        return false;
     }
+    return true;
+}
+
+void DrawAndSpell(const ConversionRequest& request, ConversionReport& report) {
+    DrawnSource own;
+    DrawnSource& page = request.drawn != nullptr ? *request.drawn : own;
+    if (!page.drawn && !Draw(request, page.screen, report)) return;
+    page.drawn = true;
+    const Screen& drawn = page.screen;
     Told(request);
     ConversionFiles files{request.source, request.console, request.format, {}, {}, {}, report.notes, request.marks};
     if (std::optional<ConversionEnd> end = Opened(request, files)) {
@@ -79,8 +89,9 @@ void DrawAndSpell(const ConversionRequest& request, ConversionReport& report) {
         return;
     }
     const OutputFormat& format = request.format;
-    report.page =
-        format.spellPage(drawn, format.page, ByteSink{&files, DrainToDestination}, MarkSink{&files, MarksOnConsole});
+    PageForm form = format.page;
+    form.iceColours = request.source.sauce.found && request.source.sauce.fields.iceColours;
+    report.page = format.spellPage(drawn, form, ByteSink{&files, DrainToDestination}, MarkSink{&files, MarksOnConsole});
     if (request.notes) report.notes.undrawableCells = report.page.undrawableCells;
     // The page may end in a code whose last byte is 0x1A, which ends nothing:
     // the record always stands after a 0x1A of its own.

@@ -7,6 +7,7 @@
 #include "conversion/output_format.h"
 #include "platform/console.h"
 #include "platform/file_failure.h"
+#include "screen/screen.h"
 #include "writers/page_spelling.h"
 
 // One conversion, for every form of both programs: an open source, the
@@ -16,6 +17,13 @@
 enum class Engine {
     Translation,  // the source's bytes translated item by item, in the format's stream translation
     Screen,       // the source drawn on the screen model first, the finished page then spelled
+};
+
+// A source drawn once for the formats of one run: the first conversion that
+// spells the page reads and draws it here, the others spell it as it stands.
+struct DrawnSource {
+    Screen screen = MakeScreen(ScreenMode::Ansi);
+    bool drawn = false;
 };
 
 struct ConversionRequest {
@@ -30,6 +38,9 @@ struct ConversionRequest {
     // is opened.
     void (*beforeWriting)(void* context) = nullptr;
     void* context = nullptr;
+    // The page of a source converted into several formats, or null; with it
+    // the source is read only while the page is not drawn yet.
+    DrawnSource* drawn = nullptr;
 };
 
 enum class ConversionEnd {

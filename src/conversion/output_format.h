@@ -33,8 +33,19 @@ struct OutputFormat {
 
 // AVATAR/0, by both engines.
 extern const OutputFormat avatarFormat;
-// ANSI text of the drawn page.
+// The ANSI page of `kelvoran-view --ansi`: every cell up to a row's last
+// shown one written. Not among the formats named: `ans` is the compact one.
 extern const OutputFormat ansiPageFormat;
+// Compact ANSI of the drawn page.
+extern const OutputFormat ansiFormat;
+// The compact ANSI with UTF-8 glyphs.
+extern const OutputFormat utf8AnsiFormat;
+// PCBoard @X colour codes.
+extern const OutputFormat pcBoardFormat;
+// Pipe colour codes.
+extern const OutputFormat pipeFormat;
+// Ctrl-A codes.
+extern const OutputFormat ctrlAFormat;
 
 std::span<const OutputFormat* const> OutputFormats();
 // The format of that name, or nullptr.

@@ -1,12 +1,48 @@
 #include "frontend/batch_run.h"
 
+#include <map>
+
 #include "cli/target_folder.h"
+#include "frontend/asked_formats.h"
 #include "frontend/convert_one.h"
 #include "frontend/file_lines.h"
 #include "frontend/file_names.h"
 #include "frontend/program_options.h"
 #include "frontend/unix_end.h"
 #include "platform/files.h"
+
+namespace {
+
+// Two FILEs for one destination, and a destination that would replace one of
+// the FILEs: each is told, and nothing is converted.
+bool DestinationsAreSafe(const std::vector<std::string>& sources, const std::vector<std::string>& destinations,
+                         Reporter& reporter) {
+    bool safe = true;
+    std::map<std::string, std::size_t> firstSource;
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        auto [found, added] = firstSource.emplace(destinations[i], i);
+        if (added) continue;
+        ReportProblem(reporter, destinations[i],
+                      "would be made from both " + sources[found->second] + " and " + sources[i]);
+        safe = false;
+    }
+    std::vector<FileStatus> existing(sources.size());
+    std::vector<bool> exists(sources.size());
+    for (std::size_t i = 0; i < sources.size(); ++i) exists[i] = StatusOfName(sources[i], existing[i]) == 0;
+    for (std::size_t i = 0; i < destinations.size(); ++i) {
+        FileStatus destination;
+        if (StatusOfName(destinations[i], destination) != 0) continue;
+        for (std::size_t k = 0; k < sources.size(); ++k) {
+            if (!exists[k] || !SameFile(existing[k], destination)) continue;
+            ReportProblem(reporter, destinations[i],
+                          k == i ? "would overwrite its source" : "would overwrite the source " + sources[k]);
+            safe = false;
+        }
+    }
+    return safe;
+}
+
+}  // namespace
 
 int RunBatch(const CommandLine& line, Reporter& reporter) {
     const std::vector<std::string>& sources = line.names;
@@ -19,30 +55,44 @@ int RunBatch(const CommandLine& line, Reporter& reporter) {
         ReportFileError(reporter, folder, error);
         return userErrorStatus;
     }
-    std::vector<std::string> destinations;
-    for (const std::string& source : sources)
-        destinations.push_back(TargetName(folder, source, avatarFormat.extension));
-    if (!TargetsAreSafe(sources, destinations, reporter)) return userErrorStatus;
+    // Each format's files are named by its own extension: formats cannot
+    // meet, only the files of one format can.
+    std::vector<const OutputFormat*> formats = FormatsAskedFor(line).formats;
+    std::vector<std::vector<std::string>> destinations(formats.size());
+    bool safe = true;
+    for (std::size_t f = 0; f < formats.size(); ++f) {
+        for (const std::string& source : sources)
+            destinations[f].push_back(TargetName(folder, source, formats[f]->extension));
+        safe = DestinationsAreSafe(sources, destinations[f], reporter) && safe;
+    }
+    if (!safe) return userErrorStatus;
 
     Console& console = reporter.console;
     bool quiet = HasOption(line, quietOption);
     Engine engine = EngineAskedFor(line);
-    std::size_t converted = 0;
+    // Every file written counts, a source once for each format.
+    std::size_t converted = 0, files = sources.size() * formats.size();
     std::uint64_t sourceBytes = 0, destinationBytes = 0;
     for (std::size_t i = 0; i < sources.size(); ++i) {
-        if (!quiet) ShowProgress(console, i, sources.size(), sourceBytes);
-        OneFile one = ConvertOne(sources[i], destinations[i], engine, reporter);
-        if (!quiet) ClearProgress(console);
-        EndIfCut(reporter, one);
-        if (one.end == OneFileEnd::Refused) {
-            ReportProblem(reporter, one.name, one.reason);
-            continue;
+        OneSource source{sources[i]};
+        for (std::size_t f = 0; f < formats.size(); ++f) {
+            const std::string& destination = destinations[f][i];
+            if (!quiet) ShowProgress(console, i * formats.size() + f, files, sourceBytes);
+            OneFile one = ConvertOneOf(source, destination, engine, *formats[f], reporter);
+            if (one.end != OneFileEnd::Converted && one.end != OneFileEnd::Refused) EndOneSource(source);
+            if (!quiet) ClearProgress(console);
+            EndIfCut(reporter, one);
+            if (one.end == OneFileEnd::Refused) {
+                ReportProblem(reporter, one.name, one.reason);
+                continue;
+            }
+            ++converted;
+            sourceBytes += one.notes.sourceBytes;
+            destinationBytes += one.notes.destinationBytes;
+            if (!quiet) ShowFileLine(console, sources[i], destination, one.notes);
         }
-        ++converted;
-        sourceBytes += one.notes.sourceBytes;
-        destinationBytes += one.notes.destinationBytes;
-        if (!quiet) ShowFileLine(console, sources[i], destinations[i], one.notes);
+        EndOneSource(source);
     }
-    if (!quiet) ShowSummary(console, converted, sources.size(), sourceBytes, destinationBytes);
-    return converted == sources.size() ? 0 : userErrorStatus;
+    if (!quiet) ShowSummary(console, converted, files, sourceBytes, destinationBytes);
+    return converted == files ? 0 : userErrorStatus;
 }

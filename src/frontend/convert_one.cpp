@@ -48,8 +48,41 @@ OneFile Unconverted(const ConversionReport& report, const std::string& sourceNam
 
 }  // namespace
 
+OneFile ConvertOneOf(OneSource& one, const std::string& destinationName, Engine engine, const OutputFormat& format,
+                     Reporter& reporter) {
+    if (engine == Engine::Translation && format.translate != nullptr)
+        return ConvertOne(one.name, destinationName, engine, format, reporter);
+    if (one.refused) return *one.refused;
+    if (!one.opened) {
+        one.source.waitContext = &reporter.console;
+        one.source.beforeWait = FlushBeforeRead;
+        if (int error = OpenNamedSource(one.name, one.source)) {
+            one.refused =
+                error == EINTR ? OneFile{OneFileEnd::Interrupted, {}, {}, {}} : Refused(one.name, std::strerror(error));
+            return *one.refused;
+        }
+        one.opened = true;
+    }
+    ConversionRequest request{one.source, engine, format, destinationName, reporter.console, false, true};
+    request.drawn = &one.drawn;
+    ConversionReport report = ConvertArt(request);
+    if (report.end != ConversionEnd::Converted || reporter.console.interrupted) {
+        OneFile unconverted = Unconverted(report, one.name, destinationName, reporter.console);
+        if (!one.drawn.drawn) one.refused = unconverted;
+        return unconverted;
+    }
+    OneFile converted;
+    converted.notes = report.notes;
+    return converted;
+}
+
+void EndOneSource(OneSource& one) {
+    if (one.opened && one.source.file.fd >= 0) CloseArtSource(one.source);
+    one.opened = false;
+}
+
 OneFile ConvertOne(const std::string& sourceName, const std::string& destinationName, Engine engine,
-                   Reporter& reporter) {
+                   const OutputFormat& format, Reporter& reporter) {
     ArtSource source;
     source.waitContext = &reporter.console;
     source.beforeWait = FlushBeforeRead;
@@ -57,7 +90,7 @@ OneFile ConvertOne(const std::string& sourceName, const std::string& destination
         if (error == EINTR) return {OneFileEnd::Interrupted, {}, {}, {}};
         return Refused(sourceName, std::strerror(error));
     }
-    ConversionRequest request{source, engine, avatarFormat, destinationName, reporter.console, false, true};
+    ConversionRequest request{source, engine, format, destinationName, reporter.console, false, true};
     ConversionReport report = ConvertArt(request);
     if (source.file.fd >= 0) CloseArtSource(source);
     if (report.end != ConversionEnd::Converted || reporter.console.interrupted)

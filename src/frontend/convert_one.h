@@ -1,13 +1,16 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "art_source/art_source.h"
 #include "cli/reporter.h"
 #include "conversion/convert_art.h"
 
 // One conversion of the forms made for scripts: the named source ("-":
 // standard input, its SAUCE record kept when it is a regular file) into the
-// destination ("-": standard output), by the engine asked for, exactly as a
+// destination ("-": standard output) in the format, by the engine asked for
+// (the screen engine for a format the default one cannot write), exactly as a
 // run of the two-name form converts it. Nothing is printed: a file that is not
 // converted comes back with the name and reason of its error line.
 enum class OneFileEnd {
@@ -25,4 +28,21 @@ struct OneFile {
 };
 
 OneFile ConvertOne(const std::string& sourceName, const std::string& destinationName, Engine engine,
-                   Reporter& reporter);
+                   const OutputFormat& format, Reporter& reporter);
+
+// One source converted into several formats: the source is opened and drawn
+// once for every format written from the page; a format with a translation
+// of its own, under the default engine, reads the source again. A source
+// that cannot be read or drawn is refused for each of them.
+struct OneSource {
+    const std::string& name;
+    ArtSource source{};
+    DrawnSource drawn{};
+    bool opened = false;
+    std::optional<OneFile> refused{};  // the source's own refusal, told for every format
+};
+
+OneFile ConvertOneOf(OneSource& one, const std::string& destinationName, Engine engine, const OutputFormat& format,
+                     Reporter& reporter);
+// Closes the source, once its formats are written.
+void EndOneSource(OneSource& one);

@@ -1,6 +1,9 @@
 #include "frontend/filter_run.h"
 
+#include <algorithm>
+
 #include "conversion/open_destination.h"
+#include "frontend/asked_formats.h"
 #include "frontend/convert_one.h"
 #include "frontend/file_lines.h"
 #include "frontend/file_names.h"
@@ -23,36 +26,60 @@ int RunFilter(const CommandLine& line, Reporter& reporter) {
         ReportUsageError(reporter, "extra operand '" + names[2] + "'");
         return usageErrorStatus;
     }
+    std::vector<const OutputFormat*> formats = FormatsAskedFor(line).formats;
     const std::string& source = names[0];
     std::string sourceName = Stream(source) || source.empty() ? source : WithDefaultExtension(source, "ans");
-    std::string destinationName;
-    if (names.size() == 1)
-        destinationName = Stream(source) ? source : DerivedDestinationName(sourceName, avatarFormat.extension);
-    else
-        destinationName =
-            Stream(names[1]) || names[1].empty() ? names[1] : WithDefaultExtension(names[1], avatarFormat.extension);
-
-    if (destinationName.empty()) {
-        ReportProblem(reporter, destinationName, "destination name is empty");
-        return userErrorStatus;
+    bool toStream = Stream(names.size() == 1 ? source : names[1]);
+    // A stream is read or written once: it holds one format.
+    if (formats.size() > 1 && (Stream(sourceName) || toStream)) {
+        ReportUsageError(reporter, std::string(toStream ? "standard output" : "standard input") +
+                                       " holds one format; --to names " + std::to_string(formats.size()));
+        return usageErrorStatus;
     }
-    if (!Stream(sourceName) && !Stream(destinationName)) {
-        if (DenoteSameFile(sourceName, destinationName)) {
-            ReportProblem(reporter, destinationName, "would overwrite its source");
+    std::vector<std::string> destinations;
+    for (const OutputFormat* format : formats) {
+        std::string destinationName;
+        if (names.size() == 1)
+            destinationName = Stream(source) ? source : DerivedDestinationName(sourceName, format->extension);
+        else
+            destinationName =
+                Stream(names[1]) || names[1].empty() ? names[1] : WithDefaultExtension(names[1], format->extension);
+        if (destinationName.empty()) {
+            ReportProblem(reporter, destinationName, "destination name is empty");
             return userErrorStatus;
         }
-        if (ExistingAnsiFile(destinationName)) {
-            ReportProblem(reporter, destinationName, "is an ANSI file, not a destination");
+        if (std::find(destinations.begin(), destinations.end(), destinationName) != destinations.end()) {
+            ReportProblem(reporter, destinationName, "would be written in two formats; name it without an extension");
             return userErrorStatus;
         }
+        if (!Stream(sourceName) && !Stream(destinationName)) {
+            if (DenoteSameFile(sourceName, destinationName)) {
+                ReportProblem(reporter, destinationName, "would overwrite its source");
+                return userErrorStatus;
+            }
+            // An ANSI file in the way is taken for a source, unless ANSI is what is asked for.
+            if (format != &ansiFormat && ExistingAnsiFile(destinationName)) {
+                ReportProblem(reporter, destinationName, "is an ANSI file, not a destination");
+                return userErrorStatus;
+            }
+        }
+        destinations.push_back(destinationName);
     }
-    OneFile one = ConvertOne(sourceName, destinationName, EngineAskedFor(line), reporter);
-    EndIfCut(reporter, one);
-    if (one.end == OneFileEnd::Refused) {
-        ReportProblem(reporter, one.name, one.reason);
-        return userErrorStatus;
+    int status = 0;
+    OneSource shared{sourceName};
+    for (std::size_t f = 0; f < formats.size(); ++f) {
+        const std::string& destinationName = destinations[f];
+        OneFile one = ConvertOneOf(shared, destinationName, EngineAskedFor(line), *formats[f], reporter);
+        if (one.end != OneFileEnd::Converted && one.end != OneFileEnd::Refused) EndOneSource(shared);
+        EndIfCut(reporter, one);
+        if (one.end == OneFileEnd::Refused) {
+            ReportProblem(reporter, one.name, one.reason);
+            status = userErrorStatus;
+            continue;
+        }
+        if (!HasOption(line, quietOption) && !Stream(destinationName))
+            ShowFileLine(reporter.console, sourceName, destinationName, one.notes);
     }
-    if (!HasOption(line, quietOption) && !Stream(destinationName))
-        ShowFileLine(reporter.console, sourceName, destinationName, one.notes);
-    return 0;
+    EndOneSource(shared);
+    return status;
 }

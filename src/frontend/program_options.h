@@ -6,15 +6,17 @@
 #include "conversion/convert_art.h"
 
 // The converter's options.
-enum ProgramOption { helpOption, versionOption, screenOption, targetOption, quietOption };
+enum ProgramOption { helpOption, versionOption, screenOption, targetOption, quietOption, toOption };
 
-inline constexpr std::array<OptionSpelling, 5> programOptions = {{
+inline constexpr std::array<OptionSpelling, 6> programOptions = {{
     {"--help", "-h", helpOption},
     {"--version", "", versionOption},
     // Draw the art, then write the finished screen.
     {"--screen", "-s", screenOption},
     {"--target-directory", "-t", targetOption, true},
     {"--quiet", "-q", quietOption},
+    // The formats written, named with commas between them.
+    {"--to", "", toOption, true},
 }};
 
 // The engine the command line asks for.

@@ -5,6 +5,7 @@
 #include "cli/console_texts.h"
 #include "cli/version.h"
 #include "conversion/open_destination.h"
+#include "frontend/asked_formats.h"
 #include "frontend/batch_run.h"
 #include "frontend/classic_run.h"
 #include "frontend/filter_run.h"
@@ -34,7 +35,8 @@ bool NamesAStandardStream(const std::vector<std::string>& names) {
 // forms made for scripts.
 bool HasClassicForm(const CommandLine& line) {
     return line.error.empty() && !HasOption(line, helpOption) && !HasOption(line, versionOption) &&
-           !HasOption(line, targetOption) && !HasOption(line, quietOption) && !NamesAStandardStream(line.names);
+           !HasOption(line, targetOption) && !HasOption(line, quietOption) && !HasOption(line, toOption) &&
+           !NamesAStandardStream(line.names);
 }
 
 // Two target folders: which one was meant is not for the program to guess.
@@ -66,6 +68,10 @@ RunEnd RunProgram(const std::vector<std::string>& arguments, Reporter& reporter)
     if (std::string twice = TargetGivenTwice(line); !twice.empty()) {
         reporter.style = MessageStyle::Unix;
         ReportUsageError(reporter, twice);
+        return {usageErrorStatus, {}};
+    }
+    if (std::string error = FormatsAskedFor(line).error; !error.empty()) {
+        ReportUsageError(reporter, error);
         return {usageErrorStatus, {}};
     }
     // Only a bare "kelvoran" shows the usage screen: options with no file are a mistake.

@@ -182,7 +182,7 @@ void ShowPage(GifAnimation& animation, const Page& page, int centiseconds, Blink
     if (bottom < 0) return;
     gdImagePtr frame = DrawCells(animation, left, top, right, bottom);
     if (frame == nullptr) {
-        animation.error = "A frame of the animation could not be drawn";
+        animation.error = "not enough memory to draw a frame of the animation";
         return;
     }
     WritePending(animation, centiseconds);

@@ -38,7 +38,9 @@ struct WrittenText {
 SauceRecord FindSauceRecord(std::uint64_t tailOffset, std::string_view tail);
 void CountWritten(WrittenText& text, const std::uint8_t* data, std::size_t size);
 // The record's FileType for character data.
+constexpr std::uint8_t sauceAsciiFileType = 0;
 constexpr std::uint8_t sauceAnsiFileType = 1;
+constexpr std::uint8_t saucePcBoardFileType = 4;
 constexpr std::uint8_t sauceAvatarFileType = 5;
 
 // What follows the converted text: 0x1A unless the text already ends with one,

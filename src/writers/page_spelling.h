@@ -16,6 +16,9 @@
 struct PageForm {
     CellLook look;
     std::string_view lineEnd;
+    // The file's SAUCE record says that attribute bit 7 is a bright
+    // background, not blink.
+    bool iceColours = false;
 };
 
 // Where the marks of the progress go: one per attribute code and per repeat

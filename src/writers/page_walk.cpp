@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "screen/cell_looks.h"
+#include "writers/text_codes.h"
 
 namespace {
 
@@ -15,6 +16,7 @@ constexpr int blankRunCost = 3;
 struct Walker {
     const StepSink& sink;
     CellLook look;
+    WalkCodes codes;
     int columns;  // the page's width
     Cell run{};   // cells seen but not yet handed on
     int runLength = 0;
@@ -42,14 +44,16 @@ void EmitMove(Walker& walker, StepKind kind, int count = 0) {
     Emit(walker, Step{kind, {}, count});
 }
 
+void AddCells(Walker& walker, Cell seen, int count) {
+    if (walker.runLength > 0 && seen != walker.run)
+        EndRun(walker, IsBlank(seen.character) ? nextUnknown : seen.attribute);
+    walker.run = seen;
+    walker.runLength += count;
+}
+
 void WriteCells(Walker& walker, const ScreenRow& row, int from, int to) {
-    for (int column = from; column < to; ++column) {
-        Cell seen = walker.look(row[static_cast<std::size_t>(column)]);
-        if (walker.runLength > 0 && seen != walker.run)
-            EndRun(walker, IsBlank(seen.character) ? nextUnknown : seen.attribute);
-        walker.run = seen;
-        ++walker.runLength;
-    }
+    for (int column = from; column < to; ++column)
+        AddCells(walker, walker.look(row[static_cast<std::size_t>(column)]), 1);
 }
 
 // How a row is written: its cells from `from` up to `length`, then, when
@@ -60,6 +64,8 @@ struct RowPlan {
     bool fill;
     Cell fillLook;
     int from = 0;  // the cells before it show already: the reader was placed there
+    // Without an erase, a fill written as cells stops short of the row's last cell.
+    bool keepLastCell = false;
 };
 
 // After a full row the reader's cursor stands either on the next row (the PC
@@ -69,9 +75,12 @@ void WriteRow(Walker& walker, const ScreenRow& row, RowPlan plan) {
     if (!walker.atRowStart && !PreviousFull(walker)) EmitMove(walker, StepKind::LineEnd);
     if (PreviousFull(walker)) plan.length = std::max(plan.length, 1);
     WriteCells(walker, row, plan.from, plan.length);
-    if (plan.fill && plan.length < walker.columns) {
+    if (plan.fill && plan.length < walker.columns && walker.codes.fill) {
         EndRun(walker, nextUnknown);
         Emit(walker, Step{StepKind::Fill, plan.fillLook});
+    } else if (int end = walker.columns - (plan.keepLastCell ? 1 : 0); plan.fill && plan.length < end) {
+        AddCells(walker, plan.fillLook, end - plan.length);
+        plan.length = end;
     }
     walker.lastLength = plan.length;
     walker.atRowStart = false;
@@ -105,6 +114,9 @@ RowPlan PlanRow(const Walker& walker, const ReaderPage& reader, const ScreenRow&
         plan.fill = true;
         plan.fillLook = last;
     }
+    // Without an erase, the last cell of the screen's last row is left as
+    // the clear left it: writing it scrolls a 25-row reader.
+    if (reader.fitsScreen && row == screenRows - 1 && !walker.codes.fill) plan.keepLastCell = true;
     return plan;
 }
 
@@ -138,7 +150,7 @@ Passage PassOver(Walker& walker, const Page& page, int first, int target, int le
     cost += std::min(column, blankRunCost);
     // Column 26 is reached from column 25 by writing one cell again.
     int position = positionCost + (column == 25 ? 1 : 0) + lineEndCost * (target - landing);
-    if (first > landing || cost <= position) return {first, 0};
+    if (!walker.codes.position || first > landing || cost <= position) return {first, 0};
     EmitPosition(walker, page, landing, column);
     walker.atRowStart = true;
     walker.lastLength = 0;
@@ -166,14 +178,24 @@ void FollowCursor(Walker& walker, const Page& page, const ReaderPage& reader, in
     if (previousFull && cursorColumn == 0) EmitMove(walker, StepKind::Return);  // back over the printed cell
 }
 
+// Glyphs of a row that the look shows otherwise than they are.
+std::size_t ChangedCells(const ScreenRow& cells, CellLook look) {
+    std::size_t count = 0;
+    for (const Cell& cell : cells) {
+        if (IsBlank(cell.character) || !MayLookChanged(cell)) continue;
+        count += Visible(look(cell)) != Visible(cell) ? 1u : 0u;
+    }
+    return count;
+}
+
 }  // namespace
 
-void WalkForReader(const Screen& screen, CellLook look, const StepSink& sink) {
+void WalkForReader(const Screen& screen, CellLook look, const StepSink& sink, WalkCodes codes, std::size_t* changed) {
     const Page& page = screen.page;
     const int cursorRow = screen.terminal.cursorRow;
     const int cursorColumn = screen.terminal.cursorColumn;
     const std::uint8_t attribute = PenAttribute(screen.terminal.pen);
-    Walker walker{sink, look, page.columns};
+    Walker walker{sink, look, codes, page.columns};
     // Readers clear in different colours (the attribute in force, 03, 07),
     // but all of them look black without blink: a clear in any other colour
     // is painted row by row.
@@ -185,11 +207,12 @@ void WalkForReader(const Screen& screen, CellLook look, const StepSink& sink) {
     // filled, down to the lowest the art reached.
     reader.rows = reader.painted ? std::max(shown, page.height) : shown;
     reader.fitsScreen = page.cleared && reader.rows <= screenRows;
-    bool positioned = reader.fitsScreen && cursorRow < screenRows;
+    bool positioned = codes.position && reader.fitsScreen && cursorRow < screenRows;
 
     int emptyRows = 0;  // empty rows passed over, not yet written
     for (int row = 0; row < reader.rows; ++row) {
         ScreenRow cells = PageRow(page, row);
+        if (changed != nullptr) *changed += ChangedCells(cells, look);
         RowPlan plan = PlanRow(walker, reader, cells, row);
         if (page.cleared && !plan.fill && plan.length == 0) {
             ++emptyRows;
@@ -211,7 +234,9 @@ void WalkForReader(const Screen& screen, CellLook look, const StepSink& sink) {
         return;
     }
     bool onFullLastRow = reader.rows > 0 && cursorRow == reader.rows - 1 && PreviousFull(walker);
-    if (onFullLastRow) {
+    if (onFullLastRow && !codes.up) {
+        // The cursor stays where the full row left it.
+    } else if (onFullLastRow) {
         // A reader that moves on after the last column stands on the next row, one
         // that waits still in the last column: up and back to the start bring the
         // first to the column on the row, the second to it one row higher.
@@ -221,7 +246,8 @@ void WalkForReader(const Screen& screen, CellLook look, const StepSink& sink) {
     } else if (cursorRow >= reader.rows - 1 && cursorRow < pageRows) {
         // Below the page's last row, cells written to follow it would go past the page.
         FollowCursor(walker, page, reader, cursorRow, cursorColumn);
-    } else if (reader.rows > 0 && !PreviousFull(walker)) {
+    } else if (reader.rows > 0 && !PreviousFull(walker) && !(reader.fitsScreen && reader.rows == screenRows)) {
+        // A line end below the screen's last row would scroll it.
         EmitMove(walker, StepKind::LineEnd);
     }
     EmitAttribute(walker, attribute);

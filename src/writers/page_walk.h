@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "screen/cell_looks.h"
@@ -39,6 +40,16 @@ struct Step {
     int next = nextUnknown;
 };
 
+// The codes a format has beside cells, line ends and returns: without a
+// position the walk writes line ends, without an erase it writes the rest of
+// a filled row as cells, without a way up it leaves the cursor on the next
+// row when the last row is full.
+struct WalkCodes {
+    bool position = true;  // Position steps
+    bool fill = true;      // Fill steps
+    bool up = true;        // Up and Right steps
+};
+
 struct StepSink {
     void* context;
     void (*step)(void* context, const Step& step);
@@ -57,4 +68,8 @@ struct StepSink {
 // screen that fits 25 rows, followed down to the last row or below (but not
 // past the page), or brought back up onto a full last row (a reader that
 // waits in the last column then ends one row higher, in the same column).
-void WalkForReader(const Screen& screen, CellLook look, const StepSink& sink);
+// With `changed`, adds to it the glyphs on the rows written that the look
+// shows otherwise than they are (a glyph the format cannot draw, an
+// attribute it cannot set).
+void WalkForReader(const Screen& screen, CellLook look, const StepSink& sink, WalkCodes codes = {},
+                   std::size_t* changed = nullptr);

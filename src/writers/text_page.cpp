@@ -1,0 +1,294 @@
+#include "writers/text_page.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/attribute.h"
+#include "screen/cell_looks.h"
+#include "writers/page_walk.h"
+
+namespace {
+
+// What a blank shows of its attribute.
+constexpr int lookBits = blinkBit | backgroundBits;
+constexpr std::size_t pieceSize = 65536;
+
+// The walk's look makes every blank a space in its background and blink bit.
+bool IsBlankLook(const Cell& cell) { return cell.character == ' '; }
+
+// A format's colour codes from one attribute (or none known) to another,
+// kept for the run as they are spelled: art changes between few colours, and
+// a blank's attribute is chosen by comparing several codes. The lengths are
+// kept for every pair, the codes for the pairs met last.
+struct ColourCodes {
+    static constexpr std::size_t pairs = 257 * 256;
+    static constexpr std::size_t kept = 1024;
+    const TextCodes* codes;
+    std::array<std::uint8_t, pairs> lengths{};   // the length plus one, 0 where not spelled yet
+    std::array<std::uint32_t, kept> keptPair{};  // the pair plus one whose code is kept there
+    std::array<Code, kept> keptCode;
+};
+
+ColourCodes& ColourCodesOf(const TextCodes& codes) {
+    static std::vector<std::unique_ptr<ColourCodes>> tables;
+    for (const auto& table : tables)
+        if (table->codes == &codes) return *table;
+    tables.push_back(std::make_unique<ColourCodes>());
+    tables.back()->codes = &codes;
+    return *tables.back();
+}
+
+std::size_t PairOf(int from, std::uint8_t to) { return static_cast<std::size_t>((from + 1) * 256 + to); }
+
+const Code& ColourCode(ColourCodes& colours, int from, std::uint8_t to) {
+    std::size_t pair = PairOf(from, to);
+    std::size_t slot = (pair * 2654435761u >> 8) % ColourCodes::kept;
+    if (colours.keptPair[slot] != pair + 1) {
+        Code& code = colours.keptCode[slot];
+        code.size = 0;
+        colours.codes->colour(code, from, to);
+        colours.keptPair[slot] = static_cast<std::uint32_t>(pair + 1);
+        colours.lengths[pair] = static_cast<std::uint8_t>(code.size + 1);
+    }
+    return colours.keptCode[slot];
+}
+
+struct Writer {
+    const ByteSink& sink;
+    const PageForm& form;
+    const TextCodes& codes;
+    ColourCodes& colours;
+    int columns;  // the page's width
+    // Not cleared: a page is often smaller than the piece.
+    std::unique_ptr<std::uint8_t[]> buffer = std::make_unique_for_overwrite<std::uint8_t[]>(pieceSize);
+    std::size_t used = 0;
+    std::size_t total = 0;
+    int attribute = unknownAttribute;  // the reader's attribute, once a code has set it
+    int clearLook = unknownAttribute;  // what the reader's clear left, once the page cleared
+    int lineEnds = 0;                  // line ends not yet written: a position may make them needless
+    int column = 0;                    // the reader's column; columns: a wrap is due
+    bool barWritten = false;           // the last byte was a text `|`
+};
+
+void Flush(Writer& writer) {
+    if (writer.used > 0) writer.sink.write(writer.sink.context, writer.buffer.get(), writer.used);
+    writer.used = 0;
+}
+
+void PutByte(Writer& writer, char byte) {
+    if (writer.used == pieceSize) Flush(writer);
+    writer.buffer[writer.used++] = static_cast<std::uint8_t>(byte);
+    ++writer.total;
+}
+
+// A byte `count` times, in as few pieces as the buffer takes.
+void PutBytes(Writer& writer, char byte, std::size_t count) {
+    while (count > 0) {
+        if (writer.used == pieceSize) Flush(writer);
+        std::size_t piece = std::min(count, pieceSize - writer.used);
+        std::memset(writer.buffer.get() + writer.used, byte, piece);
+        writer.used += piece;
+        writer.total += piece;
+        count -= piece;
+    }
+}
+
+// A `|` followed by a digit, a capital or another `|` is a code to some
+// reader of pipe codes; a blank and a backspace between them keep it text.
+// Where the next glyph goes to the last column the blank would move on to
+// the next row, so there the `|` is left as it is.
+bool StartsCode(char byte) { return (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') || byte == '|'; }
+
+void Put(Writer& writer, std::string_view bytes, bool text = false) {
+    if (bytes.empty()) return;
+    if (writer.barWritten && StartsCode(bytes.front()) && writer.column != writer.columns - 1) {
+        PutByte(writer, ' ');
+        PutByte(writer, '\b');
+    }
+    if (pieceSize - writer.used >= bytes.size()) {
+        std::memcpy(writer.buffer.get() + writer.used, bytes.data(), bytes.size());
+        writer.used += bytes.size();
+        writer.total += bytes.size();
+    } else {
+        for (char byte : bytes) PutByte(writer, byte);
+    }
+    writer.barWritten = writer.codes.guardBars && text && bytes.back() == '|';
+}
+
+void PutColour(Writer& writer, std::uint8_t attribute) {
+    if (writer.attribute == attribute) return;
+    Put(writer, ColourCode(writer.colours, writer.attribute, attribute).View());
+    writer.attribute = attribute;
+}
+
+int SequenceCost(const Writer& writer, int from, std::uint8_t to) {
+    if (from == to) return 0;
+    std::uint8_t known = writer.colours.lengths[PairOf(from, to)];
+    return known != 0 ? known - 1 : static_cast<int>(ColourCode(writer.colours, from, to).size);
+}
+
+// A blank shows only its background and blink bit: of the attributes that
+// show it so (the reader's with those bits changed, grey after a reset, the
+// next cell's), the one whose codes cost least up to the next cell.
+std::uint8_t BlankAttribute(const Writer& writer, const Cell& blank, int next) {
+    int look = blank.attribute & lookBits;
+    std::array<int, 3> candidates{look | defaultAttribute, unknownAttribute, unknownAttribute};
+    if (writer.attribute != unknownAttribute) candidates[1] = look | (writer.attribute & ~lookBits);
+    if (next != unknownAttribute && (next & lookBits) == look) candidates[2] = next;
+    auto cost = [&](std::uint8_t attribute) {
+        int after = next == unknownAttribute ? 0 : SequenceCost(writer, attribute, static_cast<std::uint8_t>(next));
+        return SequenceCost(writer, writer.attribute, attribute) + after;
+    };
+    auto best = static_cast<std::uint8_t>(candidates.front());
+    for (int candidate : candidates) {
+        if (candidate == unknownAttribute || !writer.codes.settable(static_cast<std::uint8_t>(candidate))) continue;
+        if (cost(static_cast<std::uint8_t>(candidate)) <= cost(best)) best = static_cast<std::uint8_t>(candidate);
+    }
+    return best;
+}
+
+// A cursor move passes over blanks that show what the reader's screen shows
+// there, when it ends on the same row and costs less than the blanks. Some
+// readers paint the cells a move passes in the attribute in force, so it is
+// one that shows them alike.
+bool MovesOver(const Writer& writer, const Cell& cell, int count, Code& move) {
+    int untouched = writer.clearLook == unknownAttribute ? 0 : writer.clearLook;
+    if (!writer.codes.moveOverUntouched || (cell.attribute & lookBits) != untouched) return false;
+    if (writer.column >= writer.columns || writer.column + count >= writer.columns) return false;
+    writer.codes.right(move, count);
+    return static_cast<int>(move.size) < count;
+}
+
+void PutGlyphs(Writer& writer, std::uint8_t glyph, int count) {
+    std::string_view text = writer.codes.glyph(glyph);
+    if (writer.barWritten && count > 0) {
+        // The first glyph after a text `|` may need its guard.
+        if (writer.column == writer.columns) writer.column = 0;
+        Put(writer, text, true);
+        ++writer.column;
+        --count;
+    }
+    if (text.size() == 1 && glyph != '|') {
+        // The plain case, byte after byte.
+        PutBytes(writer, text[0], static_cast<std::size_t>(count));
+        int wrapped = writer.column == writer.columns && count > 0 ? 0 : writer.column;
+        writer.column = wrapped + count;
+        while (writer.column > writer.columns) writer.column -= writer.columns;
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        if (writer.column == writer.columns) writer.column = 0;
+        Put(writer, text, true);
+        ++writer.column;
+    }
+}
+
+// Next is the attribute the reader needs after the run, when known.
+void WriteRun(Writer& writer, const Cell& cell, int count, int next) {
+    bool blank = IsBlankLook(cell);
+    PutColour(writer, blank ? BlankAttribute(writer, cell, next) : cell.attribute);
+    Code move;
+    if (blank && MovesOver(writer, cell, count, move)) {
+        Put(writer, move.View());
+        writer.column += count;
+    } else {
+        PutGlyphs(writer, cell.character, count);
+    }
+}
+
+void WriteLineEnds(Writer& writer) {
+    for (; writer.lineEnds > 0; --writer.lineEnds) {
+        Put(writer, writer.codes.shortLineEnds && writer.column == 0 ? "\n" : writer.form.lineEnd);
+        writer.column = 0;
+    }
+}
+
+void WriteClear(Writer& writer, std::uint8_t attribute) {
+    const TextCodes& codes = writer.codes;
+    if (codes.clear.empty()) return;
+    if (codes.clearInForce) {
+        // The reader clears in the attribute in force and keeps it.
+        PutColour(writer, attribute);
+        writer.clearLook = attribute & lookBits;
+    } else {
+        // Readers clear in different colours: clearing in a black background
+        // leaves them alike, and the walk paints any other.
+        if (writer.attribute == unknownAttribute || (writer.attribute & lookBits) != 0)
+            PutColour(writer, defaultAttribute);
+        writer.clearLook = 0;
+    }
+    Put(writer, codes.clear);
+    writer.column = 0;
+}
+
+// An empty row of a cleared page costs a line end that only a later cell
+// needs: line ends wait until something is written after them.
+void Spell(void* context, const Step& step) {
+    Writer& writer = *static_cast<Writer*>(context);
+    const TextCodes& codes = writer.codes;
+    bool quiet = step.kind == StepKind::Position || step.kind == StepKind::LineEnd ||
+                 (step.kind == StepKind::Fill && (step.cell.attribute & lookBits) == writer.clearLook);
+    if (!quiet) WriteLineEnds(writer);
+    switch (step.kind) {
+        case StepKind::Clear: WriteClear(writer, step.attribute); break;
+        case StepKind::Cells: WriteRun(writer, step.cell, step.count, step.next); break;
+        case StepKind::LineEnd: ++writer.lineEnds; break;
+        case StepKind::Return:
+            Put(writer, "\r");
+            writer.column = 0;
+            break;
+        case StepKind::Attribute: {
+            // Left in force as the format shows it on a glyph; one it cannot
+            // set stays as it is.
+            std::uint8_t shown = writer.form.look(Cell{'A', step.attribute}).attribute;
+            if (codes.settable(shown)) PutColour(writer, shown);
+            break;
+        }
+        case StepKind::Position: {
+            writer.lineEnds = 0;
+            Code position;
+            codes.position(position, step.row, step.column);
+            Put(writer, position.View());
+            writer.column = step.column;
+            break;
+        }
+        case StepKind::Fill:
+            // Where the rest of the row looks like the clear, it shows already.
+            if ((step.cell.attribute & lookBits) == writer.clearLook) break;
+            PutColour(writer, step.cell.attribute);
+            Put(writer, codes.eraseLine);
+            break;
+        case StepKind::Up: Put(writer, codes.up); break;
+        case StepKind::Right: {
+            Code move;
+            codes.right(move, step.count);
+            Put(writer, move.View());
+            writer.column += step.count;
+            break;
+        }
+    }
+}
+
+}  // namespace
+
+std::string_view GlyphByte(std::uint8_t glyph) {
+    static const std::array<char, 256> glyphs = [] {
+        std::array<char, 256> all{};
+        for (std::size_t each = 0; each < all.size(); ++each) all[each] = static_cast<char>(each);
+        return all;
+    }();
+    return {&glyphs[glyph], 1};
+}
+
+EncodedPage WriteTextPage(const Screen& screen, const PageForm& form, const TextCodes& codes, const ByteSink& sink) {
+    Writer writer{sink, form, codes, ColourCodesOf(codes), screen.page.columns};
+    std::size_t changed = 0;
+    WalkForReader(screen, form.look, StepSink{&writer, Spell}, codes.walk, &changed);
+    WriteLineEnds(writer);
+    Flush(writer);
+    return {writer.total, 0, changed};
+}

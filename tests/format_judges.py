@@ -1,0 +1,315 @@
+#!/usr/bin/env python3
+"""Judges outside our own screen model for the formats `kelvoran --to` writes: every `.ans` of an
+art folder is converted in one run (`kelvoran -q --to=FORMAT -t DIR`), and a reader we did not
+write draws each output beside the source:
+
+  ans      Qodem's ANSI emulation draws the output and the source (cells as they look, cursor).
+  pipe     a BBS package's own pipe-code reader (PIPECODES/run.sh, under Node) turns the output
+           into ANSI, which Qodem draws beside the source (cells; a pipe-code file has no cursor
+           codes).
+  utf8ans  a real terminal: the output is shown in tmux in UTF-8 and read back with capture-pane;
+           Qodem draws the source.
+  pcb      the `ansilove` command draws the output with its PCBoard loader and the source with its
+           ANSI loader: the pictures must match pixel for pixel.
+
+At least 97 % of the files must draw alike, and only files named in EXCEPTIONS (with the reason)
+may differ. Usage (CTest runs it under the labels judge and qodem):
+    format_judges.py FORMAT ART_FOLDER KELVORAN QODEM_TOOLS QODEM_BUILD [PIPECODES] [--jobs J]
+
+Without the art, a tool or its packages (and not root to install them), the test is skipped
+(exit 77). Qodem is built as tests/qodem_screen_test.py builds it."""
+import argparse
+import concurrent.futures
+import os
+import shlex
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import zlib
+
+SKIP = 77
+SHARE = 0.97
+
+# Files of the shared corpus that a judge draws differently, with the reason; a file named here
+# that draws alike is reported, so that the table stays true.
+EXCEPTIONS = {
+    "ans": {},
+    "pipe": {},
+    "utf8ans": {},
+    "pcb": {},
+}
+
+# Quirks of the ansilove command's two loaders: what one does that the other does not, and the
+# options that draw the source so that the two agree where the files mean the same.
+ANSILOVE_QUIRKS = [
+    # The PCBoard loader draws a background of 8-F (attribute bit 7) as a bright background, where
+    # the ANSI loader without iCE colours draws the plain background: the source is drawn with
+    # iCE colours.
+    ("bit 7 is a bright background in the PCBoard loader", ["-i"]),
+]
+# Not in the table, as no option evens it out: the PCBoard loader drops every `@` that starts no
+# code, and the `pcb` writer writes none (an `@` cell becomes a blank); a source showing an `@`
+# differs there (none of the shared corpus does).
+
+
+def Skip(why):
+    print("Skipped: %s" % why)
+    sys.exit(SKIP)
+
+
+def Convert(kelvoran, fmt, files, out):
+    run = subprocess.run([kelvoran, "-q", "--to=" + fmt, "-t", out] + files, capture_output=True, timeout=300)
+    if run.returncode != 0:
+        sys.exit("kelvoran --to=%s failed (%d): %s" % (fmt, run.returncode, run.stderr.decode(errors="replace")))
+
+
+def CutAtEnd(data):
+    """The text a BBS sends: up to the Ctrl-Z before the record (our outputs hold no other)."""
+    end = data.find(b"\x1a")
+    return data if end < 0 else data[:end]
+
+
+def DifferingCells(compare, a, b):
+    cells = compare.differing(a, b)
+    return sum(len(c) for c in cells.values()), sorted(cells)
+
+
+def Verdict(count, rows, cursors=None):
+    notes = []
+    if count:
+        notes.append("%d cells differ in rows %s" % (count, ", ".join(str(r + 1) for r in rows[:5])))
+    if cursors and cursors[0] != cursors[1]:
+        notes.append("cursor %d,%d, the source's %d,%d" % tuple(v + 1 for v in cursors[1] + cursors[0]))
+    return "; ".join(notes) or None
+
+
+# --- a real terminal: tmux in UTF-8 -------------------------------------------------------------
+
+def TmuxScreen(draw, data, rows=400, timeout=30):
+    work = tempfile.mkdtemp(prefix="utf8-judge.")
+    sock = "uj%d_%s" % (os.getpid(), os.path.basename(work).split(".")[-1])
+    try:
+        shown, done = os.path.join(work, "shown"), os.path.join(work, "done")
+        with open(shown, "wb") as f:
+            f.write(data)
+        cmd = "stty -opost -echo; cat %s; : > %s; exec sleep 100000" % (shlex.quote(shown), shlex.quote(done))
+        env = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8")
+        env.pop("TMUX", None)
+        subprocess.run(["tmux", "-u", "-L", sock, "-f", "/dev/null", "new-session", "-d", "-x", "80", "-y",
+                        str(rows), "-s", "u", "sh", "-c", cmd], check=True, env=env)
+        try:
+            start = time.time()
+            while not os.path.exists(done) and time.time() - start < timeout:
+                time.sleep(0.05)
+            capture = subprocess.run(["tmux", "-L", sock, "capture-pane", "-p", "-e", "-N", "-t", "u"],
+                                     capture_output=True, check=True, env=env).stdout.decode("utf-8", "replace")
+            cursor = subprocess.run(["tmux", "-L", sock, "display", "-p", "-t", "u", "#{cursor_y},#{cursor_x}"],
+                                    capture_output=True, env=env).stdout.decode().strip()
+        finally:
+            subprocess.run(["tmux", "-L", sock, "kill-server"], capture_output=True)
+        y, x = (int(v) for v in cursor.split(",")) if "," in cursor else (0, 0)
+        return draw.Screen(draw.parse_capture(capture, rows), (y, x))
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+# --- the ansilove command and its pictures ------------------------------------------------------
+
+def DecodePng(data):
+    """Width, height and rows of RGB triples of a non-interlaced 8-bit or 4-bit palette PNG."""
+    at, chunks = 8, {}
+    idat = b""
+    while at < len(data):
+        length, kind = struct.unpack(">I4s", data[at:at + 8])
+        body = data[at + 8:at + 8 + length]
+        if kind == b"IDAT":
+            idat += body
+        else:
+            chunks[kind] = body
+        at += 12 + length
+    width, height, depth, colour = struct.unpack(">IIBB", chunks[b"IHDR"][:10])
+    if colour != 3 or depth not in (4, 8):
+        raise ValueError("a palette PNG of 4 or 8 bits expected, not type %d depth %d" % (colour, depth))
+    palette = [tuple(chunks[b"PLTE"][i:i + 3]) for i in range(0, len(chunks[b"PLTE"]), 3)]
+    raw = zlib.decompress(idat)
+    stride = (width * depth + 7) // 8
+    rows, previous, at = [], bytearray(stride), 0
+    for _ in range(height):
+        kind, line = raw[at], bytearray(raw[at + 1:at + 1 + stride])
+        at += 1 + stride
+        for i in range(stride):
+            left = line[i - 1] if i else 0
+            up, corner = previous[i], previous[i - 1] if i else 0
+            if kind == 1:
+                line[i] = (line[i] + left) & 0xFF
+            elif kind == 2:
+                line[i] = (line[i] + up) & 0xFF
+            elif kind == 3:
+                line[i] = (line[i] + (left + up) // 2) & 0xFF
+            elif kind == 4:
+                p = left + up - corner
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+                line[i] = (line[i] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 0xFF
+        previous = line
+        if depth == 8:
+            indices = list(line[:width])
+        else:
+            indices = [(line[i // 2] >> (4 if i % 2 == 0 else 0)) & 0x0F for i in range(width)]
+        rows.append([palette[i] for i in indices])
+    return width, height, rows
+
+
+def AnsilovePicture(path, kind, work, options=()):
+    picture = os.path.join(work, os.path.basename(path) + ".png")
+    run = subprocess.run(["ansilove", "-q", "-t", kind] + list(options) + ["-o", picture, path], capture_output=True,
+                         timeout=60)
+    if run.returncode != 0 or not os.path.exists(picture):
+        raise RuntimeError("ansilove -t %s failed: %s" % (kind, (run.stdout + run.stderr).decode(errors="replace")))
+    with open(picture, "rb") as f:
+        return DecodePng(f.read())
+
+
+def DifferingPixelRows(first, second):
+    """Character rows (16 pixels each) whose pixels differ; rows past either picture count as
+    black."""
+    black = (0, 0, 0)
+    (width, height_a, a), (_, height_b, b) = first, second
+    rows = set()
+    for y in range(max(height_a, height_b)):
+        line_a = a[y] if y < height_a else [black] * width
+        line_b = b[y] if y < height_b else [black] * width
+        if line_a != line_b:
+            rows.add(y // 16)
+    return sorted(rows)
+
+
+# --- the judges ---------------------------------------------------------------------------------
+
+def JudgeWithQodem(draw, compare, source, output, cursor=True):
+    a, b = draw.draw(source, "ansi"), draw.draw(output, "ansi")
+    count, rows = DifferingCells(compare, a, b)
+    return Verdict(count, rows, (a.cursor, b.cursor) if cursor else None)
+
+
+def Judges(fmt, tools, pipecodes):
+    sys.path.insert(0, tools)
+    import compare  # noqa: E402
+    import draw  # noqa: E402
+
+    def Ans(source, output, work):
+        return JudgeWithQodem(draw, compare, source, output)
+
+    def Pipe(source, output, work):
+        run = subprocess.run(["sh", os.path.join(pipecodes, "run.sh")], input=CutAtEnd(output), capture_output=True,
+                             timeout=120)
+        if run.returncode != 0:
+            return "the pipe-code reader failed: %s" % run.stderr.decode(errors="replace")[-200:]
+        return JudgeWithQodem(draw, compare, source, run.stdout, cursor=False)
+
+    def Utf8(source, output, work):
+        a, b = draw.draw(source, "ansi"), TmuxScreen(draw, CutAtEnd(output))
+        count, rows = DifferingCells(compare, a, b)
+        return Verdict(count, rows, (a.cursor, b.cursor))
+
+    return {"ans": Ans, "pipe": Pipe, "utf8ans": Utf8}[fmt], draw
+
+
+def JudgePcb(source_path, output_path, work):
+    options = [option for _, quirk in ANSILOVE_QUIRKS for option in quirk]
+    rows = DifferingPixelRows(AnsilovePicture(source_path, "ans", work, options),
+                              AnsilovePicture(output_path, "pcb", work))
+    return "pixels differ in rows %s" % ", ".join(str(r + 1) for r in rows[:5]) if rows else None
+
+
+def Needs(fmt, pipecodes):
+    if fmt == "pcb":
+        return [] if shutil.which("ansilove") else ["ansilove"]
+    needs = [] if shutil.which("tmux") else ["tmux"]
+    if fmt == "pipe" and not shutil.which("node"):
+        needs += ["nodejs", "npm"]
+    return needs
+
+
+def Install(packages):
+    if os.geteuid() != 0:
+        Skip("this judge needs %s; run as root to install them" % ", ".join(packages))
+    env = dict(os.environ, DEBIAN_FRONTEND="noninteractive")
+    subprocess.run(["apt-get", "update", "-qq"], check=True, env=env)
+    subprocess.run(["apt-get", "install", "-y", "-qq"] + packages, check=True, env=env)
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("format", choices=sorted(EXCEPTIONS))
+    ap.add_argument("art")
+    ap.add_argument("kelvoran")
+    ap.add_argument("tools")
+    ap.add_argument("qodem_build")
+    ap.add_argument("pipecodes", nargs="?")
+    ap.add_argument("--jobs", type=int, default=4)
+    a = ap.parse_args()
+    if not os.path.isdir(a.art):
+        Skip("no art at %s" % a.art)
+    if a.format == "pipe" and not (a.pipecodes and os.path.isfile(os.path.join(a.pipecodes, "run.sh"))):
+        Skip("no pipe-code reader at %s" % a.pipecodes)
+    needs = Needs(a.format, a.pipecodes)
+    if needs:
+        Install(needs)
+    if a.format != "pcb":
+        if not os.path.isfile(os.path.join(a.tools, "build.sh")):
+            Skip("no Qodem tools at %s" % a.tools)
+        sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+        import qodem_screen_test  # noqa: E402
+        qodem_screen_test.BuildQodem(a.tools, os.path.abspath(a.qodem_build))
+    files = sorted(os.path.join(a.art, f) for f in os.listdir(a.art)
+                   if f.lower().endswith(".ans") and os.path.isfile(os.path.join(a.art, f)))
+    if not files:
+        sys.exit("no .ans files in %s" % a.art)
+    work = tempfile.mkdtemp(prefix="format-judges.")
+    try:
+        out = os.path.join(work, "out")
+        os.mkdir(out)
+        Convert(os.path.abspath(a.kelvoran), a.format, files, out)
+        extension = {"ans": "ans", "pipe": "pipe", "utf8ans": "utf8ans", "pcb": "pcb"}[a.format]
+        outputs = {f: os.path.join(out, os.path.splitext(os.path.basename(f))[0] + "." + extension) for f in files}
+        if a.format == "pcb":
+            def JudgeOne(path):
+                return JudgePcb(path, outputs[path], work)
+        else:
+            judge, draw = Judges(a.format, os.path.abspath(a.tools), a.pipecodes and os.path.abspath(a.pipecodes))
+            draw.QODEM = os.path.join(os.path.abspath(a.qodem_build), "qodem")
+
+            def JudgeOne(path):
+                with open(path, "rb") as f, open(outputs[path], "rb") as g:
+                    source, output = f.read(), g.read()
+                # A busy machine can leave Qodem drawing after the capture settles: a difference
+                # counts only when a second drawing shows it too.
+                return judge(source, output, work) and judge(source, output, work)
+
+        with concurrent.futures.ThreadPoolExecutor(a.jobs) as pool:
+            verdicts = dict(zip(files, pool.map(JudgeOne, files)))
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    expected = EXCEPTIONS[a.format]
+    failed = 0
+    for path, what in verdicts.items():
+        name = os.path.basename(path)
+        if what and name not in expected:
+            print("%s: %s" % (name, what))
+            failed += 1
+        elif what:
+            print("%s: %s (expected: %s)" % (name, what, expected[name]))
+        elif name in expected:
+            print("%s: draws as its source now; take it off the exceptions" % name)
+            failed += 1
+    same = sum(what is None for what in verdicts.values())
+    print("%s: %d of %d files draw as their sources (%.1f %%), %d named exceptions"
+          % (a.format, same, len(files), 100.0 * same / len(files), len(expected)))
+    sys.exit(1 if failed or same < SHARE * len(files) else 0)
+
+
+if __name__ == "__main__":
+    main()
