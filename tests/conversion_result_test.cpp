@@ -90,7 +90,7 @@ TEST(ConversionResult, AFormatWithoutATranslationIsSpelledFromThePage) {
         ASSERT_EQ(report.end, ConversionEnd::Converted);
         std::string written = ReadFile(files.folder / "b.ans");
         ASSERT_GE(written.size(), 129u);
-        EXPECT_EQ(written.substr(0, report.page.bytes).find('\x16'), std::string::npos) << "no AVATAR code";
+        EXPECT_EQ(written.substr(0, report.notes.page.bytes).find('\x16'), std::string::npos) << "no AVATAR code";
         EXPECT_EQ(written.substr(0, 9), "\x1b[0;1;33m");
         EXPECT_EQ(written[written.size() - 128 + 95], sauceAnsiFileType);
     }

@@ -108,6 +108,7 @@ TEST(ConversionLoop, TableCasesBehindAndBeforeEventFreeTextMatchThePlainModel) {
                 Converted converted = ConvertBytes(input, chunk);
                 EXPECT_TRUE(converted.output == expected.output) << c.name << " (chunk " << chunk << ")";
                 EXPECT_EQ(converted.marks, expected.marks) << c.name << " (chunk " << chunk << ")";
+                EXPECT_TRUE(converted.notes == expected.notes) << c.name << " (chunk " << chunk << ")";
             }
         }
     }
@@ -119,23 +120,12 @@ TEST(ConversionLoop, TableCasesBehindAndBeforeEventFreeTextMatchThePlainModel) {
 // each key length (its second time, so that the table holds it), a blocked
 // one, cursor moves, runs short and long. The plain reference loop judges.
 TEST(ConversionLoop, ItemsAtEveryPlaceInABlockMatchThePlainModel) {
-    std::vector<std::string> items = {"\x1b[5;35;1m",
-                                      "\x1b[0;2;44m",
-                                      "\x1b[C",
-                                      "\x1b[1C",
-                                      "\x1b[12C",
-                                      "\x1b[0D",
-                                      "\x1b[1A",
-                                      "\x1b[01B",
-                                      "\x1b[E",
-                                      "\x1b[2E",
-                                      "\x1b[@",
-                                      "\x1b[3@",
-                                      Repeated(4, ' '),
-                                      Repeated(5, '\xdb'),
-                                      Repeated(61, '-'),
-                                      Repeated(67, ' '),
-                                      Repeated(300, '\xb0')};
+    std::vector<std::string> items = {"\x1b[5;35;1m", "\x1b[0;2;44m", "\x1b[C", "\x1b[1C", "\x1b[12C", "\x1b[0D",
+                                      "\x1b[1A", "\x1b[01B", "\x1b[E", "\x1b[2E", "\x1b[@", "\x1b[3@", Repeated(4, ' '),
+                                      Repeated(5, '\xdb'), Repeated(61, '-'), Repeated(67, ' '), Repeated(300, '\xb0'),
+                                      // What the notes count: raw codes, kept sequences, 0A and 1A.
+                                      "\x16", "\x0c\x19\x19", Repeated(257, '\x16'), "\x1b[K", "\x1b[4m", "\n", "\r\n",
+                                      "\x1b[1;32m", "\x1b[1;32;44m"};
     std::string parameters = "1;3;40;4;;0;017;5";
     for (std::size_t length = 1; length <= 17; ++length)
         items.push_back("\x1b[" + parameters.substr(0, length - 1) + "m");
@@ -148,6 +138,47 @@ TEST(ConversionLoop, ItemsAtEveryPlaceInABlockMatchThePlainModel) {
             Converted converted = ConvertBytes(input);
             ASSERT_TRUE(converted.output == expected.output) << item.size() << "-byte item at " << place;
             ASSERT_EQ(converted.marks, expected.marks) << item.size() << "-byte item at " << place;
+            ASSERT_TRUE(converted.notes == expected.notes) << item.size() << "-byte item at " << place;
+        }
+    }
+}
+
+// What the output holds that a reader or a sender may take otherwise than
+// the source meant, counted where it is written: at every refill size, behind
+// plain text that the scan on the read buffer takes, and by the plain model.
+TEST(ConversionLoop, NotesAreCountedWhereTheBytesAreWritten) {
+    struct NotesCase {
+        const char* name;
+        std::string source;
+        TranslationNotes notes;  // kept sequences, raw codes, Ctrl-Zs inside, bare LFs
+    };
+    // clang-format off
+    const std::vector<NotesCase> cases = {
+        {"plain text", "Hello, world", {}},
+        {"raw code bytes, alone and in a short run", "\x0c" "a\x16\x16\x16" "b\x19", {0, 5, 0, 0}},
+        {"four equal code bytes are a repeat code", "\x16\x16\x16\x16" "x", {}},
+        {"257 x 16: the two past a full repeat code are raw", Repeated(257, '\x16') + "x", {0, 2, 0, 0}},
+        {"a sequence right after a raw 16 is kept", "\x16\x1b[sx", {1, 1, 0, 0}},
+        {"kept: an other letter, a blocked colour, a long move, the end's cut",
+         "\x1b[K\x1b[4m\x1b[5Cx\x1b[1", {4, 0, 0, 0}},
+        {"an ESC that ends the text", "A\x1b", {1, 0, 0, 0}},
+        {"translated sequences are not kept", "\x1b[1;31m\x1b[A\x1b[2J\x1b[3;4fx", {}},
+        {"a Ctrl-Z after a run and after a sequence stands inside", "AAAA\x1axy\x1b[0m\x1az", {0, 0, 2, 0}},
+        {"attribute 1A holds one", "\x1b[1;32;44mX", {0, 0, 1, 0}},
+        {"the Ctrl-Z that ends the output is not inside", "AA", {}},
+        {"bare LFs in text and in an attribute code", "a\nb\r\nc\x1b[1;32md", {0, 0, 0, 2}},
+        {"a run of LFs is a repeat code that holds one", "x\n\n\n\ny", {0, 0, 0, 1}},
+        {"counted across the writer's pieces", [] { std::string s; for (int i = 0; i < 50000; ++i) s += "ab\nc\r\nAAAA\x1az"; return s; }(),
+         {0, 0, 50000, 50000}},
+    };
+    // clang-format on
+    std::string filler;
+    while (filler.size() < 1000) filler += "Lorem ipsum dolor sit amet. ";
+    for (const NotesCase& c : cases) {
+        EXPECT_TRUE(ReferenceConversion(c.source).notes == c.notes) << c.name << " (the plain model)";
+        for (std::size_t chunk : {std::size_t{1}, std::size_t{3}, std::size_t{1} << 20}) {
+            EXPECT_TRUE(ConvertBytes(c.source, chunk).notes == c.notes) << c.name << " (chunk " << chunk << ")";
+            EXPECT_TRUE(ConvertBytes(filler + c.source, chunk).notes == c.notes) << c.name << " behind text";
         }
     }
 }

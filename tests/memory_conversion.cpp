@@ -35,6 +35,6 @@ Converted ConvertBytes(const std::string& input, std::size_t chunk) {
     InputReader reader = MakeInputReader(ByteSource{&source, FillFromMemory});
     OutputWriter writer = MakeOutputWriter(ByteSink{&result.output, DrainToString});
     ProgressConsole console{&result.marks, CountMarks};
-    ConvertStream(reader, writer, console);
+    result.notes = ConvertStream(reader, writer, console);
     return result;
 }

@@ -3,10 +3,13 @@
 #include <cstddef>
 #include <string>
 
+#include "translator/translation_notes.h"
+
 // What a conversion of bytes in memory produced.
 struct Converted {
     std::string output;
     std::size_t marks = 0;
+    TranslationNotes notes;
 };
 
 // Converts input held in memory; the source hands out at most chunk bytes per

@@ -81,7 +81,7 @@ TEST(PageEncoder, SmallPages) {
          "\x0c\x16\x01\x17X\x16\x07\r\n\x16\x01\x07\x19 \xff\x19 \xff\x19 \xff\x19 \xff\x19 \xff"
          "\x19 \xff\x19 \xff\x19 \x38\x16\x07\x16\x08\x02\x01", 10},
         {"empty rows skipped by a position where it is shorter", "\x1b[2JA\r\n\r\nB\r\n\r\n\r\nC\x1b[10;1HD",
-         "\x0c\x16\x01\x07" "A\r\n\r\nB\x16\x08\x06\x01" "C\x16\x08\x0a\x01" "D\x16\x08\x0a\x02", 1},
+         "\x0c\x16\x01\x07" "A\r\n\r\nB\x16\x08\x06\x01" "C\x16\x08\x09\x01\x16\x04" "D\x16\x08\x09\x02\x16\x04", 1},
         {"after a full row, one printed blank and a line end are shorter", "\x1b[2J" + std::string(80, '=') +
          "\r\nB\x1b[6;1HC", "\x0c\x16\x01\x07\x19=P \r\nB\x16\x08\x06\x01" "C\x16\x08\x06\x02", 2},
         {"blanks that show already passed by a position, column 26 from 25", "\x1b[2J\x1b[3;26HX",
@@ -92,6 +92,12 @@ TEST(PageEncoder, SmallPages) {
          "\x0c\x16\x01\x07" "A\x16\x08\x02\x04" "B\x16\x08\x02\x05", 1},
         {"a repeat count is never 26", std::string(26, '#') + " " + std::string(281, '*'),
          "\x16\x01\x07\x19#\x19# \x19*\xfe\x19*\x1b", 4},
+        {"a repeat count is never 10 or 13", std::string(10, '#') + " " + std::string(13, '*') + " " + std::string(265, '='),
+         "\x16\x01\x07\x19#\x09# \x19*\x0c* \x19=\xfe\x19=\x0b", 5},
+        {"a position is never in row 13 or column 10: a step down, a cell written again", "\x1b[2J\x1b[13;10HX",
+         "\x0c\x16\x08\x0c\x09\x16\x04\x16\x01\x07 X\x16\x08\x0c\x0b\x16\x04", 1},
+        {"a blank never takes attribute 0A", "\x1b[1;32;44mA\x1b[40m  \x1b[44mB",
+         "\x16\x01\x1a" "A\x16\x01\x07  \x16\x01\x1a" "B", 3},
         {"a position is never in column 26", "\x1b[2JABCDE\x1b[1;26H",
          "\x0c\x16\x01\x07" "ABCDE\x16\x08\x01\x19 ", 1},
         {"a blank never takes attribute 1A", "\x1b[1;32mA\x1b[44m  \x1b[0mB",
@@ -188,7 +194,8 @@ std::string FirstForbiddenByte(const std::string& output) {
         } else if (byte == 0x16 && rest >= 3 && output[at + 1] == 0x08) {
             at += 3;
         } else if (byte == 0x16 && rest >= 1 &&
-                   (output[at + 1] == 0x03 || output[at + 1] == 0x06 || output[at + 1] == 0x07)) {
+                   (output[at + 1] == 0x03 || output[at + 1] == 0x04 || output[at + 1] == 0x06 ||
+                    output[at + 1] == 0x07)) {
             at += 1;
         } else if (byte == 0x19 && rest >= 2) {
             at += 2;

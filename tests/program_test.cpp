@@ -163,7 +163,28 @@ TEST(Program, BundledSampleMatchesTheInMemoryConversion) {
     RunResult run = RunKelvoran({{"studio.ans"}, folder.path});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(ReadFile(folder / "studio.avt"), expected.output);
-    EXPECT_EQ(run.console, banner + Header("studio.ans", "studio.avt") + Marks(expected.marks) + completion);
+    // An attribute code 0A and a repeat count of 10 hold an LF with no CR before it.
+    EXPECT_EQ(run.console, banner + Header("studio.ans", "studio.avt") + Marks(expected.marks) +
+                               "\r\nNote: the output holds 2 bare LFs (0A without 0D before it); a sender that turns "
+                               "LF into CR LF changes them.\r\n" +
+                               completion);
+}
+
+// After the marks, what the output holds that a sender trips over: the
+// default engine's Ctrl-Z inside the text and its bare LFs.
+TEST(Program, TwoNameFormNotesWhatASenderTripsOver) {
+    TemporaryFolder folder;
+    WriteFile(folder / "art.ans", "AAAA\x1axy\n");
+    RunResult run = RunKelvoran({{"art.ans"}, folder.path});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(ReadFile(folder / "art.avt"),
+              "\x19"
+              "A\x04\x1axy\n");
+    EXPECT_EQ(run.console, banner + Header("art.ans", "art.avt") + Marks(1) +
+                               "\r\nNote: 1 Ctrl-Z (1A) stands inside the output; a sender that stops at the first "
+                               "Ctrl-Z cuts the file there.\r\nNote: the output holds 1 bare LF (0A without 0D before "
+                               "it); a sender that turns LF into CR LF changes it.\r\n" +
+                               completion);
 }
 
 TEST(Program, BundledConversionIsUpToDate) {

@@ -18,6 +18,16 @@ struct Reader {
 bool IsTerminator(char c) { return std::string_view("ABCDHJKfhlmnpsu").find(c) != std::string_view::npos; }
 bool EarnsMark(char c) { return std::string_view("ABCDJfm").find(c) != std::string_view::npos; }
 
+bool IsCode(char c) { return c == '\x0c' || c == '\x16' || c == '\x19'; }
+
+// What the output holds that a sender trips over, read from the whole of it.
+void CountSendersBytes(const std::string& output, TranslationNotes& notes) {
+    for (std::size_t i = 0; i < output.size(); ++i) {
+        if (output[i] == '\x1a' && i + 1 < output.size()) ++notes.ctrlZ;
+        if (output[i] == '\n' && (i == 0 || output[i - 1] != '\r')) ++notes.bareLineFeeds;
+    }
+}
+
 std::string Translate(const std::string& sequence, ColourState& colours) {
     switch (sequence.back()) {
         case 'm': return TranslateColourSequence(sequence, colours);
@@ -47,10 +57,13 @@ Converted ReferenceConversion(const std::string& input) {
                 complete = IsTerminator(sequence.back());
             }
             if (complete) {
-                result.output += Translate(sequence, colours);
+                std::string translated = Translate(sequence, colours);
+                if (translated == sequence) ++result.notes.keptSequences;
+                result.output += translated;
                 if (EarnsMark(sequence.back())) ++result.marks;
             } else {
                 // Cut off by the end, or too long: copied through its letter, if any.
+                ++result.notes.keptSequences;
                 result.output += sequence;
                 while (sequence.size() == 255 && !reader.Exhausted()) {
                     char c = reader.Read();
@@ -82,11 +95,15 @@ Converted ReferenceConversion(const std::string& input) {
                 result.output += code + static_cast<char>(count);
                 ++result.marks;
             } else {
+                if (IsCode(current)) result.notes.rawCodes += count;
                 result.output.append(count, current);
             }
             current = next;
         }
     }
+    if (IsCode(current)) ++result.notes.rawCodes;
+    if (current == '\x1b') ++result.notes.keptSequences;
     result.output += current;
+    CountSendersBytes(result.output, result.notes);
     return result;
 }

@@ -34,8 +34,8 @@ EncodedScreen EncodeScreen(const Screen& screen) {
                    [](void* context, std::size_t count) { static_cast<EncodedScreen*>(context)->marks += count; }};
     encoded.counts = EncodePage(screen, avatarFormat.page, sink, marks);
     if (encoded.counts.bytes != encoded.output.size()) encoded.output += "<count differs>";
-    if (std::size_t at = AvoidableCtrlZ(encoded.output); at != std::string::npos)
-        encoded.output += "<avoidable 1A at " + std::to_string(at) + ">";
+    if (std::size_t at = AvoidableSendersByte(encoded.output); at != std::string::npos)
+        encoded.output += "<avoidable 0A, 0D or 1A at " + std::to_string(at) + ">";
     return encoded;
 }
 
@@ -66,7 +66,8 @@ bool AttributeServesAPrintedCell(const std::string& encoding, std::size_t at) {
 
 }  // namespace
 
-std::size_t AvoidableCtrlZ(const std::string& encoding) {
+std::size_t AvoidableSendersByte(const std::string& encoding) {
+    auto sendersByte = [](int byte) { return byte == 0x1A || byte == 0x0A || byte == 0x0D; };
     for (std::size_t at = 0; at < encoding.size(); ++at) {
         auto byte = static_cast<std::uint8_t>(encoding[at]);
         auto operand = [&](std::size_t offset) {
@@ -74,13 +75,13 @@ std::size_t AvoidableCtrlZ(const std::string& encoding) {
         };
         if (byte == 0x1A) return at;
         if (byte == 0x19) {
-            if (operand(2) == 0x1A) return at;
+            if (sendersByte(operand(2))) return at;
             at += 2;
         } else if (byte == 0x16 && operand(1) == 0x01) {
-            if (operand(2) == 0x1A && !AttributeServesAPrintedCell(encoding, at + 3)) return at;
+            if (sendersByte(operand(2)) && !AttributeServesAPrintedCell(encoding, at + 3)) return at;
             at += 2;
         } else if (byte == 0x16 && operand(1) == 0x08) {
-            if (operand(2) == 0x1A || operand(3) == 0x1A) return at;
+            if (sendersByte(operand(2)) || sendersByte(operand(3))) return at;
             at += 3;
         } else if (byte == 0x16) {
             at += 1;

@@ -33,10 +33,11 @@ struct EncodedScreen {
 // that another form avoids, so that every test of an encoding fails on it.
 EncodedScreen EncodeScreen(const Screen& screen);
 
-// Where the first 1A inside a code of an AVATAR/0 encoding stands that is not
-// kept (the glyph 1A of a repeat, attribute 1A followed by a printed cell
-// before the next attribute code, or left in force at the end), or npos.
-std::size_t AvoidableCtrlZ(const std::string& encoding);
+// Where the first 0A, 0D or 1A inside a code of an AVATAR/0 encoding stands
+// that is not kept (the glyph 1A of a repeat, such an attribute followed by a
+// printed cell before the next attribute code, or left in force at the end),
+// or npos: a sender stops at 1A and may turn 0A or 0D into CR LF.
+std::size_t AvoidableSendersByte(const std::string& encoding);
 
 // The output of the screen engine drawn on the model with the given line
 // wrap and reading of 0C.

@@ -85,9 +85,14 @@ TEST(ScreenProgram, OutputsThatEveryReaderDrawsAlike) {
     // clang-format off
     const std::vector<RowCase> cases = {
         {"a run of 26: no count 1A", std::string(26, 'A'), "\x16\x01\x07\x19" "A\x19" "A", 0, ""},
-        {"a printed cell in attribute 1A is kept, and said", "\x1b[2J\x1b[10;30H\x1b[1;32;44mOK\x1b[0m",
-         "\x0c\x16\x08\x0a\x1e\x16\x01\x1aOK\x16\x08\x0a\x20\x16\x01\x07", 0,
+        {"a printed cell in attribute 1A is kept, and said", "\x1b[2J\x1b[11;30H\x1b[1;32;44mOK\x1b[0m",
+         "\x0c\x16\x08\x0b\x1e\x16\x01\x1aOK\x16\x08\x0b\x20\x16\x01\x07", 0,
          "Note: 1 code holds a Ctrl-Z (1A); a sender that stops at the first Ctrl-Z cuts the file there."},
+        {"a printed cell in attribute 0A is kept, and said", "\x1b[1;32mGO\x1b[0m",
+         "\x16\x01\x0aGO\x16\x01\x07", 0,
+         "Note: 1 code holds 0A or 0D; a sender that turns LF into CR LF changes it."},
+        {"row 10 is reached by a step down from row 9", "\x1b[2J\x1b[10;30HX",
+         "\x0c\x16\x08\x09\x1e\x16\x04\x16\x01\x07X\x16\x08\x09\x1f\x16\x04", 0, ""},
         {"a blue clear is filled, not left to the reader's clear", "\x1b[44m\x1b[2JX\x1b[0m\x1b[K\r\nY",
          "\x0c\x16\x01\x17X\x16\x01\x07\x19 \x4fY\x16\x01\x17" + filled(23) + "\x16\x08\x02\x02\x16\x01\x07", 0, ""},
         {"an erase below a cleared screen reaches row 25", "\x1b[44m\x1b[2JX\r\n\x1b[0m\x1b[J",
@@ -123,7 +128,8 @@ TEST(ScreenProgram, OutputsThatEveryReaderDrawsAlike) {
         if (!sauce) {
             EXPECT_EQ(output, c.output) << c.name;
         }
-        EXPECT_EQ(AvoidableCtrlZ(sauce ? output.substr(0, output.find('\x1a')) : output), std::string::npos) << c.name;
+        EXPECT_EQ(AvoidableSendersByte(sauce ? output.substr(0, output.find('\x1a')) : output), std::string::npos)
+            << c.name;
         std::size_t notes = run.console.find("Note: ");
         if (c.note.empty()) {
             EXPECT_EQ(notes, std::string::npos) << c.name << ": " << run.console;

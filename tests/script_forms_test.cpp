@@ -171,6 +171,57 @@ RunResult Shell(const TemporaryFolder& folder, const std::string& line) {
     return RunKelvoran(options);
 }
 
+// What a sender trips over is named on the file line of both engines, in
+// the form for many files and in the filter, and --crlf writes the bare LFs
+// of the text as CR LF, leaving those inside codes.
+TEST(ScriptForms, TheFileLineNamesWhatASenderTripsOver) {
+    struct HazardCase {
+        std::vector<std::string> options;
+        std::string source;
+        std::string output;
+        std::string notes;  // behind the sizes
+    };
+    // clang-format off
+    const std::vector<HazardCase> cases = {
+        {{}, "AAAA\x1axy", "\x19" "A\x04\x1axy", "; 1 Ctrl-Z (1A) inside"},
+        {{}, "a\nb\x1b[1;32mc", "a\nb\x16\x01\x0a" "c", "; 2 bare LFs"},
+        {{"--crlf"}, "a\nb\r\n\n\x1b[1;32mc", "a\r\nb\r\n\r\n\x16\x01\x0a" "c", "; 1 bare LF"},
+        {{"--crlf"}, "x\n\n\n\ny", "x\r\n\r\n\r\n\r\ny", ""},
+        {{"-s"}, "\x1b[1;32mGO", "\x16\x01\x0aGO", "; 1 code holds 0A/0D"},
+        {{"-s"}, "\x1b[1;32;44mX", "\x16\x01\x1aX", "; 1 code holds a Ctrl-Z (1A)"},
+        {{"-s", "--crlf"}, "a\r\nb", "\x16\x01\x07" "a\r\nb", ""},
+    };
+    // clang-format on
+    for (const HazardCase& c : cases) {
+        TemporaryFolder folder;
+        std::filesystem::create_directories(folder / "out");
+        WriteFile(folder / "a.ans", c.source);
+        std::string sizes = " (" + Size(c.source) + " -> " + Size(c.output) + " bytes" + c.notes + ")\n";
+        std::vector<std::string> batch = c.options;
+        batch.insert(batch.end(), {"-t", "out", "a.ans"});
+        RunResult run = RunKelvoran({batch, folder.path});
+        EXPECT_EQ(ReadFile(folder / "out/a.avt"), c.output) << c.source;
+        EXPECT_EQ(run.console, "a.ans -> out/a.avt" + sizes + "kelvoran: 1 file converted (" + Size(c.source) + " -> " +
+                                   Size(c.output) + " bytes)\n")
+            << c.source;
+        std::string options;
+        for (const std::string& option : c.options) options += option + " ";
+        run = Shell(folder, "$K " + options + "- b.avt < a.ans");
+        EXPECT_EQ(ReadFile(folder / "b.avt"), c.output) << c.source;
+        EXPECT_EQ(run.console, "- -> b.avt" + sizes) << c.source;
+    }
+}
+
+// With --crlf, the bundled sample, whose text ends every line with CR LF,
+// is converted byte for byte as without it: its two LFs inside codes stay.
+TEST(ScriptForms, CrLfChangesNoLineThatHasItsCr) {
+    TemporaryFolder folder;
+    WriteFile(folder / "studio.ans", ReadFile(KELVORAN_EXAMPLES "/studio.ans"));
+    RunResult run = RunKelvoran({{"--crlf", "-q", "studio.ans", "-"}, folder.path});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.output == ReadFile(KELVORAN_EXAMPLES "/studio.avt"));
+}
+
 TEST(ScriptForms, FilterReadsStandardInputAndWritesStandardOutput) {
     struct FilterCase {
         std::string line;

@@ -16,10 +16,12 @@ namespace {
 
 // The rules written out byte by byte.
 EventMasks LiteralEventMasks(const std::uint8_t* p) {
-    EventMasks masks{0, 0, 0};
+    EventMasks masks{0, 0, 0, 0};
     for (unsigned i = 0; i < 64; ++i) {
         bool fourEqual = p[i] == p[i + 1] && p[i] == p[i + 2] && p[i] == p[i + 3];
-        if (p[i] == 0x1B || p[i] == 0x1A || fourEqual) masks.events |= std::uint64_t{1} << i;
+        bool code = p[i] == 0x0C || p[i] == 0x16 || p[i] == 0x19;
+        if (p[i] == 0x1B || p[i] == 0x1A || fourEqual || code) masks.events |= std::uint64_t{1} << i;
+        if (fourEqual) masks.runs |= std::uint64_t{1} << i;
         if (p[i] == 'm') masks.letters |= std::uint64_t{1} << i;
     }
     for (unsigned i = 64; i <= 80; ++i)
@@ -29,25 +31,25 @@ EventMasks LiteralEventMasks(const std::uint8_t* p) {
 
 void ExpectSameMasks(const EventMasks& found, const EventMasks& expected, int round) {
     ASSERT_EQ(found.events, expected.events) << "round " << round;
+    ASSERT_EQ(found.runs, expected.runs) << "round " << round;
     ASSERT_EQ(found.letters, expected.letters) << "round " << round;
     ASSERT_EQ(found.lettersAfter, expected.lettersAfter) << "round " << round;
 }
 
-// Blocks over a few bytes, so that runs of every length, ESC, 0x1A and m
+// Blocks over a few bytes, so that runs of every length, ESC, 0x1A, m and the
+// AVATAR/0 code bytes
 // side by side and the bytes next to them (0x19, 0x1C, 0x9B, 0x00, 0xFF, l,
 // n: where a carry or a lost high bit would show) all turn up often.
 TEST(EventMasks, BothWaysOfSortingAgreeWithTheRule) {
     const std::uint8_t alphabets[][6] = {
-        {0x1B, 0x1A, 0x19, 0x1C, 'a', 'a'},
-        {0x00, 0xFF, 0x80, 0x7F, 0x01, 0x9B},
-        {' ', ' ', ' ', 0xDB, 0x1B, '['},
-        {'m', 'm', 'l', 'n', 0xED, 0x1B},
+        {0x1B, 0x1A, 0x19, 0x1C, 'a', 'a'}, {0x00, 0xFF, 0x80, 0x7F, 0x01, 0x9B}, {0x0C, 0x16, 0x19, 0x0D, 0x18, 0x0C},
+        {' ', ' ', ' ', 0xDB, 0x1B, '['},   {'m', 'm', 'l', 'n', 0xED, 0x1B},
     };
     std::mt19937 random(64);
     std::vector<std::uint8_t> block(81);
     for (int round = 0; round < 200000; ++round) {
-        const std::uint8_t* letters = alphabets[round % 4];
-        std::size_t spread = 1 + static_cast<std::size_t>(round / 4 % 6);
+        const std::uint8_t* letters = alphabets[round % 5];
+        std::size_t spread = 1 + static_cast<std::size_t>(round / 5 % 6);
         for (std::uint8_t& byte : block) byte = letters[random() % spread];
         const EventMasks expected = LiteralEventMasks(block.data());
         ExpectSameMasks(PlainEventMasks(block.data()), expected, round);

@@ -20,4 +20,18 @@ constexpr std::uint8_t avatarRight = 0x06;
 constexpr std::uint8_t avatarClearToEndOfLine = 0x07;
 constexpr std::uint8_t avatarPosition = 0x08;
 
+// The bytes that start an AVATAR/0 code wherever they stand.
+constexpr bool IsAvatarCode(std::uint8_t byte) {
+    return byte == avatarClear || byte == avatarCommand || byte == avatarRepeat;
+}
+
+constexpr std::uint8_t carriageReturn = 0x0D;
+constexpr std::uint8_t lineFeed = 0x0A;
+
+// Bytes a file sender may act on inside a code: it stops at a Ctrl-Z, and
+// may turn LF (or CR) into CR LF.
+constexpr bool IsSendersByte(std::uint8_t byte) {
+    return byte == endOfText || byte == lineFeed || byte == carriageReturn;
+}
+
 constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }

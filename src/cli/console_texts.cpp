@@ -36,6 +36,8 @@ void ShowOptions(Console& console) {
               "  -t, --target-directory=DIR  convert every FILE into DIR/NAME.avt, NAME being the FILE's name\r\n"
               "                              without its folders and its last extension\r\n"
               "  -q, --quiet                 show errors only\r\n"
+              "      --crlf                  write each LF of the source that has no CR before it as CR LF,\r\n"
+              "                              for readers on a raw line (the default engine)\r\n"
               "      --to=FORMATS            write each format named (commas between them), each file named\r\n"
               "                              by its extension: avt (the default), ans, utf8ans, pcb, pipe,\r\n"
               "                              ctrla (.asc); all but avt are written from the drawn screen\r\n"

@@ -24,10 +24,9 @@ struct ConversionFiles {
     WrittenText written;  // of the converted text, for the SAUCE trailer
     ConversionNotes& notes;
     bool marksShown = true;  // the two-name form's console alone shows marks
-    // The default engine's notes are counted where they are wanted.
-    bool countCodes = false;
-    ControlScan scan = {};
-    OutputScan output = {};
+    // Each LF of the source's text that does not follow a CR is read as CR LF.
+    bool crlf = false;
+    std::uint8_t lastRead = 0;  // the source's byte read last
 };
 
 // True once the conversion is to stop; a pending Ctrl-C becomes the failure.

@@ -37,7 +37,7 @@ void Translate(const ConversionRequest& request, ConversionReport& report) {
         return;
     }
     ConversionFiles files{request.source, request.console, request.format, {}, {}, {},
-                          report.notes,   request.marks,   request.notes};
+                          report.notes,   request.marks,   request.crlf};
     if (std::optional<ConversionEnd> end = Opened(request, files)) {
         report.end = *end;
         report.failure = files.failure;
@@ -46,7 +46,7 @@ void Translate(const ConversionRequest& request, ConversionReport& report) {
     InputReader reader = MakeInputReader(ByteSource{&files, FillFromSource});
     OutputWriter writer = MakeOutputWriter(ByteSink{&files, DrainToDestination});
     ProgressConsole progress{&files, MarksOnConsole};
-    request.format.translate(reader, writer, progress);
+    report.notes.translation = request.format.translate(reader, writer, progress);
     FinishConversion(files);
     report.failure = files.failure;
     report.end = EndOf(files.failure);
@@ -91,11 +91,11 @@ void DrawAndSpell(const ConversionRequest& request, ConversionReport& report) {
     const OutputFormat& format = request.format;
     PageForm form = format.page;
     form.iceColours = request.source.sauce.found && request.source.sauce.fields.iceColours;
-    report.page = format.spellPage(drawn, form, ByteSink{&files, DrainToDestination}, MarkSink{&files, MarksOnConsole});
-    if (request.notes) report.notes.undrawableCells = report.page.undrawableCells;
+    EncodedPage& spelled = report.notes.page;
+    spelled = format.spellPage(drawn, form, ByteSink{&files, DrainToDestination}, MarkSink{&files, MarksOnConsole});
     // The page may end in a code whose last byte is 0x1A, which ends nothing:
     // the record always stands after a 0x1A of its own.
-    files.written = WrittenText{report.page.bytes, 0};
+    files.written = WrittenText{spelled.bytes, 0};
     FinishConversion(files);
     report.failure = files.failure;
     report.end = EndOf(files.failure);
@@ -105,15 +105,13 @@ void DrawAndSpell(const ConversionRequest& request, ConversionReport& report) {
 
 ConversionReport ConvertArt(const ConversionRequest& request) {
     ConversionReport report;
-    report.notes.wanted = request.notes;
     // A format without a translation of its own is always written from the drawn page.
     if (request.engine == Engine::Translation && request.format.translate != nullptr)
         Translate(request, report);
     else
         DrawAndSpell(request, report);
     const ArtSource& source = request.source;
-    if (request.notes)
-        report.notes.sourceBytes =
-            source.regular ? source.fileSize : std::numeric_limits<std::uint64_t>::max() - source.unread;
+    report.notes.sourceBytes =
+        source.regular ? source.fileSize : std::numeric_limits<std::uint64_t>::max() - source.unread;
     return report;
 }

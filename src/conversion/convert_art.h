@@ -33,7 +33,10 @@ struct ConversionRequest {
     const std::string& destination;  // "-": standard output
     Console& console;                // written out before every wait
     bool marks = false;              // the progress marks shown on the console
-    bool notes = false;              // the notes counted, for a file line
+    // The default engine reads each LF of the source that does not follow a
+    // CR as CR LF, for readers on a raw line; the page is written with CR LF
+    // line ends anyway.
+    bool crlf = false;
     // Called once the art is known to be convertible, before the destination
     // is opened.
     void (*beforeWriting)(void* context) = nullptr;
@@ -58,7 +61,6 @@ struct ConversionReport {
     ConversionEnd end = ConversionEnd::Converted;
     FileFailure failure;
     ConversionNotes notes;
-    EncodedPage page;  // what the screen engine's spelling counted
 };
 
 ConversionReport ConvertArt(const ConversionRequest& request);

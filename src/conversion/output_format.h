@@ -8,6 +8,7 @@
 #include "translator/input_reader.h"
 #include "translator/output_writer.h"
 #include "translator/progress_console.h"
+#include "translator/translation_notes.h"
 #include "writers/page_spelling.h"
 
 // A format the programs write: everything that tells one from another, so
@@ -16,7 +17,7 @@
 
 // Converts the source's bytes straight into the format, item by item, without
 // drawing the page first.
-using StreamTranslation = void (*)(InputReader& reader, OutputWriter& writer, ProgressConsole& console);
+using StreamTranslation = TranslationNotes (*)(InputReader& reader, OutputWriter& writer, ProgressConsole& console);
 
 struct OutputFormat {
     std::string_view name;       // as the command line names it

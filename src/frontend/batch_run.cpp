@@ -69,7 +69,7 @@ int RunBatch(const CommandLine& line, Reporter& reporter) {
 
     Console& console = reporter.console;
     bool quiet = HasOption(line, quietOption);
-    Engine engine = EngineAskedFor(line);
+    ConversionChoice choice = ChoiceOf(line);
     // Every file written counts, a source once for each format.
     std::size_t converted = 0, files = sources.size() * formats.size();
     std::uint64_t sourceBytes = 0, destinationBytes = 0;
@@ -78,7 +78,7 @@ int RunBatch(const CommandLine& line, Reporter& reporter) {
         for (std::size_t f = 0; f < formats.size(); ++f) {
             const std::string& destination = destinations[f][i];
             if (!quiet) ShowProgress(console, i * formats.size() + f, files, sourceBytes);
-            OneFile one = ConvertOneOf(source, destination, engine, *formats[f], reporter);
+            OneFile one = ConvertOneOf(source, destination, choice, *formats[f], reporter);
             if (one.end != OneFileEnd::Converted && one.end != OneFileEnd::Refused) EndOneSource(source);
             if (!quiet) ClearProgress(console);
             EndIfCut(reporter, one);

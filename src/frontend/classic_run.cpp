@@ -23,23 +23,38 @@ void ShowHeader(void* context) {
     ShowConversionHeader(header.console, header.sourceName, header.destinationName);
 }
 
-// One line each, after the marks, for what the screen engine's output cannot
-// show as the source does.
-void ShowScreenNotes(Console& console, const EncodedPage& page, const SauceRecord& sauce) {
+std::string Counted(std::uint64_t count, const char* one, const char* many) {
+    return std::to_string(count) + (count == 1 ? one : many);
+}
+
+// One line each, after the marks, for what the output holds that a reader or
+// a sender may take otherwise than the source meant.
+void ShowNotes(Console& console, Engine engine, const ConversionNotes& counted, const SauceRecord& sauce) {
     std::string notes;
-    if (page.ctrlZCodes > 0)
-        notes += "Note: " + std::to_string(page.ctrlZCodes) + (page.ctrlZCodes == 1 ? " code holds" : " codes hold") +
-                 " a Ctrl-Z (1A); a sender that stops at the first Ctrl-Z cuts the file there.\r\n";
-    if (page.undrawableCells > 0)
-        notes +=
-            "Note: " + std::to_string(page.undrawableCells) +
-            (page.undrawableCells == 1 ? " cell could not be drawn (glyphs 05, 07-0D) and is written as a blank."
-                                       : " cells could not be drawn (glyphs 05, 07-0D) and are written as blanks.") +
-            "\r\n";
-    // AVATAR readers are 80 columns wide: the page of --screen is too.
-    int width = SauceColumns(sauce.fields);
-    if (sauce.found && width != 0 && width != defaultColumns)
-        notes += "Note: the art was made for " + std::to_string(width) + " columns and is drawn at 80.\r\n";
+    auto note = [&notes](const std::string& text) { notes += "Note: " + text + "\r\n"; };
+    const char* cut = "; a sender that stops at the first Ctrl-Z cuts the file there.";
+    const char* changed = "; a sender that turns LF into CR LF changes ";
+    if (engine == Engine::Translation) {
+        const TranslationNotes& translation = counted.translation;
+        if (translation.ctrlZ > 0)
+            note(Counted(translation.ctrlZ, " Ctrl-Z (1A) stands", " Ctrl-Zs (1A) stand") + " inside the output" + cut);
+        if (translation.bareLineFeeds > 0)
+            note("the output holds " + Counted(translation.bareLineFeeds, " bare LF", " bare LFs") +
+                 " (0A without 0D before it)" + changed + (translation.bareLineFeeds == 1 ? "it." : "them."));
+    } else {
+        const EncodedPage& page = counted.page;
+        if (page.ctrlZCodes > 0) note(Counted(page.ctrlZCodes, " code holds", " codes hold") + " a Ctrl-Z (1A)" + cut);
+        if (page.lineCodes > 0)
+            note(Counted(page.lineCodes, " code holds", " codes hold") + " 0A or 0D" + changed +
+                 (page.lineCodes == 1 ? "it." : "them."));
+        if (page.undrawableCells > 0)
+            note(Counted(page.undrawableCells, " cell could not be drawn (glyphs 05, 07-0D) and is written as a blank.",
+                         " cells could not be drawn (glyphs 05, 07-0D) and are written as blanks."));
+        // AVATAR readers are 80 columns wide: the page of --screen is too.
+        int width = SauceColumns(sauce.fields);
+        if (sauce.found && width != 0 && width != defaultColumns)
+            note("the art was made for " + std::to_string(width) + " columns and is drawn at 80.");
+    }
     if (notes.empty()) return;
     SetColour(console, lightGrey);
     WriteText(console, "\r\n" + notes);
@@ -56,12 +71,13 @@ RunEnd Convert(ArtSource& source, const CommandLine& line, const std::string& so
                const std::string& destinationName, Reporter& reporter) {
     Console& console = reporter.console;
     Header header{console, sourceName, destinationName};
-    Engine engine = EngineAskedFor(line);
-    ConversionRequest request{source, engine, avatarFormat, destinationName, console, true, false, ShowHeader, &header};
+    ConversionChoice choice = ChoiceOf(line);
+    ConversionRequest request{source, choice.engine, avatarFormat, destinationName, console,
+                              true,   choice.crlf,   ShowHeader,   &header};
     ConversionReport report = ConvertArt(request);
     switch (report.end) {
         case ConversionEnd::Converted:
-            if (engine == Engine::Screen && !console.interrupted) ShowScreenNotes(console, report.page, source.sauce);
+            if (!console.interrupted) ShowNotes(console, choice.engine, report.notes, source.sauce);
             return {};
         case ConversionEnd::TooTall: ReportRefusal(reporter, Refusal::ArtTooTall, ""); return {userErrorStatus, {}};
         case ConversionEnd::SameFile: return Refuse(reporter, Refusal::SameFile, destinationName);

@@ -48,10 +48,10 @@ OneFile Unconverted(const ConversionReport& report, const std::string& sourceNam
 
 }  // namespace
 
-OneFile ConvertOneOf(OneSource& one, const std::string& destinationName, Engine engine, const OutputFormat& format,
-                     Reporter& reporter) {
-    if (engine == Engine::Translation && format.translate != nullptr)
-        return ConvertOne(one.name, destinationName, engine, format, reporter);
+OneFile ConvertOneOf(OneSource& one, const std::string& destinationName, ConversionChoice choice,
+                     const OutputFormat& format, Reporter& reporter) {
+    if (choice.engine == Engine::Translation && format.translate != nullptr)
+        return ConvertOne(one.name, destinationName, choice, format, reporter);
     if (one.refused) return *one.refused;
     if (!one.opened) {
         one.source.waitContext = &reporter.console;
@@ -63,7 +63,7 @@ OneFile ConvertOneOf(OneSource& one, const std::string& destinationName, Engine 
         }
         one.opened = true;
     }
-    ConversionRequest request{one.source, engine, format, destinationName, reporter.console, false, true};
+    ConversionRequest request{one.source, choice.engine, format, destinationName, reporter.console, false, choice.crlf};
     request.drawn = &one.drawn;
     ConversionReport report = ConvertArt(request);
     if (report.end != ConversionEnd::Converted || reporter.console.interrupted) {
@@ -81,7 +81,7 @@ void EndOneSource(OneSource& one) {
     one.opened = false;
 }
 
-OneFile ConvertOne(const std::string& sourceName, const std::string& destinationName, Engine engine,
+OneFile ConvertOne(const std::string& sourceName, const std::string& destinationName, ConversionChoice choice,
                    const OutputFormat& format, Reporter& reporter) {
     ArtSource source;
     source.waitContext = &reporter.console;
@@ -90,7 +90,7 @@ OneFile ConvertOne(const std::string& sourceName, const std::string& destination
         if (error == EINTR) return {OneFileEnd::Interrupted, {}, {}, {}};
         return Refused(sourceName, std::strerror(error));
     }
-    ConversionRequest request{source, engine, format, destinationName, reporter.console, false, true};
+    ConversionRequest request{source, choice.engine, format, destinationName, reporter.console, false, choice.crlf};
     ConversionReport report = ConvertArt(request);
     if (source.file.fd >= 0) CloseArtSource(source);
     if (report.end != ConversionEnd::Converted || reporter.console.interrupted)

@@ -6,6 +6,7 @@
 #include "art_source/art_source.h"
 #include "cli/reporter.h"
 #include "conversion/convert_art.h"
+#include "frontend/program_options.h"
 
 // One conversion of the forms made for scripts: the named source ("-":
 // standard input, its SAUCE record kept when it is a regular file) into the
@@ -27,7 +28,7 @@ struct OneFile {
     ConversionNotes notes;
 };
 
-OneFile ConvertOne(const std::string& sourceName, const std::string& destinationName, Engine engine,
+OneFile ConvertOne(const std::string& sourceName, const std::string& destinationName, ConversionChoice choice,
                    const OutputFormat& format, Reporter& reporter);
 
 // One source converted into several formats: the source is opened and drawn
@@ -42,7 +43,7 @@ struct OneSource {
     std::optional<OneFile> refused{};  // the source's own refusal, told for every format
 };
 
-OneFile ConvertOneOf(OneSource& one, const std::string& destinationName, Engine engine, const OutputFormat& format,
-                     Reporter& reporter);
+OneFile ConvertOneOf(OneSource& one, const std::string& destinationName, ConversionChoice choice,
+                     const OutputFormat& format, Reporter& reporter);
 // Closes the source, once its formats are written.
 void EndOneSource(OneSource& one);

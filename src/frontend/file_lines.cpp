@@ -8,10 +8,18 @@ std::string Count(std::uint64_t count, const char* one, const char* many) {
 
 std::string Notes(const ConversionNotes& notes) {
     std::string text;
-    auto add = [&text](const std::string& note) { text += (text.empty() ? "; " : ", ") + note; };
-    if (notes.keptSequences > 0) add(Count(notes.keptSequences, "sequence", "sequences") + " kept as ANSI");
-    if (notes.rawControls > 0) add(Count(notes.rawControls, "raw 0C/16/19 byte", "raw 0C/16/19 bytes") + " copied");
-    if (notes.undrawableCells > 0) add(Count(notes.undrawableCells, "cell", "cells") + " not drawable");
+    auto add = [&text](std::uint64_t count, const char* one, const char* many) {
+        if (count > 0) text += (text.empty() ? "; " : ", ") + Count(count, one, many);
+    };
+    const TranslationNotes& translation = notes.translation;
+    add(translation.keptSequences, "sequence kept as ANSI", "sequences kept as ANSI");
+    add(translation.rawCodes, "raw 0C/16/19 byte copied", "raw 0C/16/19 bytes copied");
+    add(translation.ctrlZ, "Ctrl-Z (1A) inside", "Ctrl-Zs (1A) inside");
+    add(translation.bareLineFeeds, "bare LF", "bare LFs");
+    const EncodedPage& page = notes.page;
+    add(page.undrawableCells, "cell not drawable", "cells not drawable");
+    add(page.ctrlZCodes, "code holds a Ctrl-Z (1A)", "codes hold a Ctrl-Z (1A)");
+    add(page.lineCodes, "code holds 0A/0D", "codes hold 0A/0D");
     return text;
 }
 

@@ -10,8 +10,9 @@
 // The console of the forms made for many files: a line per file converted,
 // "art/MENU.ANS -> out/MENU.avt (33012 -> 20517 bytes)", with the notes that
 // matter behind the sizes ("; 12 sequences kept as ANSI, 3 raw 0C/16/19 bytes
-// copied", or "; 2 cells not drawable"); on a terminal a progress line
-// rewritten in place; a summary line at the end.
+// copied, 1 Ctrl-Z (1A) inside, 40 bare LFs", or "; 2 cells not drawable, 3
+// codes hold 0A/0D"); on a terminal a progress line rewritten in place; a
+// summary line at the end.
 void ShowFileLine(Console& console, const std::string& sourceName, const std::string& destinationName,
                   const ConversionNotes& notes);
 // "12 of 128 files, 402118 bytes", on a terminal only, without a line end.

@@ -69,7 +69,7 @@ int RunFilter(const CommandLine& line, Reporter& reporter) {
     OneSource shared{sourceName};
     for (std::size_t f = 0; f < formats.size(); ++f) {
         const std::string& destinationName = destinations[f];
-        OneFile one = ConvertOneOf(shared, destinationName, EngineAskedFor(line), *formats[f], reporter);
+        OneFile one = ConvertOneOf(shared, destinationName, ChoiceOf(line), *formats[f], reporter);
         if (one.end != OneFileEnd::Converted && one.end != OneFileEnd::Refused) EndOneSource(shared);
         EndIfCut(reporter, one);
         if (one.end == OneFileEnd::Refused) {

@@ -92,23 +92,25 @@ PlainColour ReadPlainColour(ColourSequenceTable::Entry* entries, const std::uint
     return colour;
 }
 
-// Any other complete sequence, through its translator; non-inline, as these
-// are few and the translators return strings.
-std::uint8_t* PutTranslation(std::uint8_t* out, const std::uint8_t* from, const std::uint8_t* to,
-                             std::uint8_t& attribute) {
-    std::string replacement = TranslatedSequence(
-        std::string_view(reinterpret_cast<const char*>(from), static_cast<std::size_t>(to - from)), attribute);
-    std::memcpy(out, replacement.data(), replacement.size());
-    return out + replacement.size();
-}
-
 // What the scan writes, kept in registers across a buffer.
 struct ScanOutput {
     std::uint8_t* out;
     const std::uint8_t* end;  // of the writer's room
     std::size_t marks;
     std::uint8_t attribute;  // the colour state
+    std::size_t keptSequences;
+    std::size_t rawCodes;
 };
+
+// Any other complete sequence, through its translator; non-inline, as these
+// are few and the translators return strings.
+void PutTranslation(ScanOutput& output, const std::uint8_t* from, const std::uint8_t* to) {
+    std::string replacement = TranslatedSequence(
+        std::string_view(reinterpret_cast<const char*>(from), static_cast<std::size_t>(to - from)), output.attribute);
+    if (KeptAsItStands(replacement)) ++output.keptSequences;
+    std::memcpy(output.out, replacement.data(), replacement.size());
+    output.out += replacement.size();
+}
 
 // Each item handler below takes the item at p, with the unchanged stretch
 // from copyFrom before it, and returns the item's end, or null when the
@@ -119,6 +121,7 @@ inline const std::uint8_t* PutHeldColour(const ColourSequenceTable::Entry& entry
                                          const std::uint8_t* next, const std::uint8_t* copyFrom, ScanOutput& output) {
     output.out = CopyStretch(output.out, copyFrom, p);
     if (entry.change.blocked) [[unlikely]] {
+        ++output.keptSequences;
         output.out = CopyStretch(output.out, p, next);
     } else {
         output.attribute = ChangedAttribute(entry.change, output.attribute);
@@ -143,6 +146,7 @@ inline const std::uint8_t* ScanCursorMove(const std::uint8_t* p, const std::uint
         std::memcpy(output.out, code, 2);
         output.out += 2;
     } else {
+        ++output.keptSequences;
         output.out = CopyStretch(output.out, p, next);
     }
     ++output.marks;
@@ -166,7 +170,7 @@ inline const std::uint8_t* ScanCursorMove(const std::uint8_t* p, const std::uint
     if (letter == nullptr) return nullptr;  // too long to collect
     const std::uint8_t* next = letter + 1;
     output.out = CopyStretch(output.out, copyFrom, p);
-    output.out = PutTranslation(output.out, p, next, output.attribute);
+    PutTranslation(output, p, next);
     if (EarnsMark(*letter)) ++output.marks;
     return next;
 }
@@ -187,6 +191,7 @@ inline const std::uint8_t* ScanRun(const std::uint8_t* p, const std::uint8_t* ne
         output.out = PutCode(output.out, repeatCode, *p, static_cast<std::uint8_t>(count));
         ++output.marks;
     } else {
+        if (IsAvatarCode(*p)) output.rawCodes += count;
         for (; count > 0; --count) *output.out++ = *p;
     }
     return next;
@@ -212,9 +217,22 @@ inline const std::uint8_t* ScanItem(ColourSequenceTable::Entry* entries, const s
         return next;
     }
     if (*p == endOfText) return nullptr;  // the text may end here
-    // Each byte of a run but its last three has its event bit: a run that
-    // ends inside the block ends three bytes after the first bit left clear.
-    const std::uint64_t clear = ~masks.events & (~std::uint64_t{0} << at);
+    const std::uint64_t place = std::uint64_t{1} << at;
+    if ((masks.runs & place) == 0) {
+        // 0C, 16 or 19, up to three of them: copied as they stand, which an
+        // AVATAR/0 reader takes for codes. Before a 0x1A the loop decides
+        // where the text ends, as after any bytes copied.
+        const std::uint8_t* next = p + 1;
+        while (*next == *p) ++next;
+        if (*next == endOfText) return nullptr;
+        output.out = CopyStretch(output.out, copyFrom, p);
+        for (const std::uint8_t* code = p; code < next; ++code) *output.out++ = *code;
+        output.rawCodes += static_cast<std::size_t>(next - p);
+        return next;
+    }
+    // Each byte of a run but its last three has its run bit: a run that ends
+    // inside the block ends three bytes after the first bit left clear.
+    const std::uint64_t clear = ~masks.runs & (~std::uint64_t{0} << at);
     const std::uint8_t* next = clear != 0 ? block + std::countr_zero(clear) + 3 : RunEnd(p, end);
     return ScanRun(p, next, end, copyFrom, output);
 }
@@ -265,10 +283,12 @@ void ConvertInBuffer(Conversion& conversion, std::uint8_t& current) {
         WriteSpan room =
             TakeRoom(conversion.writer, conversion.console, static_cast<std::size_t>(outputMargin + blockSize));
         ScanEnd scanned = Scan(conversion.colourSequences.entries.data(), from, from + bytes.size(),
-                               ScanOutput{room.next, room.end, 0, conversion.attribute});
+                               ScanOutput{room.next, room.end, 0, conversion.attribute, 0, 0});
         GiveBack(conversion.writer, WriteSpan{scanned.output.out, room.end});
         conversion.console.pending += scanned.output.marks;
         conversion.attribute = scanned.output.attribute;
+        conversion.notes.keptSequences += scanned.output.keptSequences;
+        conversion.notes.rawCodes += scanned.output.rawCodes;
         WriteBytes(conversion.writer, conversion.console,
                    std::string_view(reinterpret_cast<const char*>(scanned.copyFrom),
                                     static_cast<std::size_t>(scanned.at - scanned.copyFrom)));

@@ -23,7 +23,9 @@ std::string TranslatedSequence(std::string_view sequence, std::uint8_t& attribut
 }
 
 void WriteSequence(Conversion& conversion, std::string_view sequence) {
-    WriteBytes(conversion.writer, conversion.console, TranslatedSequence(sequence, conversion.attribute));
+    std::string replacement = TranslatedSequence(sequence, conversion.attribute);
+    if (KeptAsItStands(replacement)) ++conversion.notes.keptSequences;
+    WriteBytes(conversion.writer, conversion.console, replacement);
     if (EarnsMark(static_cast<std::uint8_t>(sequence.back()))) WriteMark(conversion.console);
 }
 

@@ -12,6 +12,7 @@ bool SourceExhausted(Conversion& conversion) { return Exhausted(conversion.reade
 
 // A sequence too long to collect is copied through to its letter, never translated.
 std::uint8_t CopyOverlongSequence(Conversion& conversion) {
+    ++conversion.notes.keptSequences;
     WriteBytes(conversion.writer, conversion.console, conversion.sequence);
     while (!SourceExhausted(conversion)) {
         std::uint8_t byte = ReadByte(conversion);
@@ -32,6 +33,7 @@ std::uint8_t HandleSequence(Conversion& conversion) {
     for (;;) {
         if (SourceExhausted(conversion)) {
             // Cut off by the end of the source: kept as it is, unmarked.
+            ++conversion.notes.keptSequences;
             WriteBytes(conversion.writer, conversion.console, sequence);
             return ReadByte(conversion);
         }
@@ -63,6 +65,7 @@ std::uint8_t HandleRun(Conversion& conversion, std::uint8_t first) {
     if (count >= 4) {
         WriteRepeat(conversion, first, count);
     } else {
+        if (IsAvatarCode(first)) conversion.notes.rawCodes += count;
         for (; count > 0; --count) WriteByte(conversion.writer, conversion.console, first);
     }
     return byte;
@@ -70,8 +73,9 @@ std::uint8_t HandleRun(Conversion& conversion, std::uint8_t first) {
 
 }  // namespace
 
-void ConvertStream(InputReader& reader, OutputWriter& writer, ProgressConsole& console) {
-    Conversion conversion{reader, writer, console, AttributeByte(ColourState{}), std::string(), ColourSequenceTable{}};
+TranslationNotes ConvertStream(InputReader& reader, OutputWriter& writer, ProgressConsole& console) {
+    Conversion conversion{reader, writer, console, AttributeByte(ColourState{}), std::string(), ColourSequenceTable{},
+                          {}};
     conversion.sequence.reserve(longestSequence);
     std::uint8_t current = ReadByte(conversion);
     for (;;) {
@@ -82,7 +86,13 @@ void ConvertStream(InputReader& reader, OutputWriter& writer, ProgressConsole& c
         else
             current = HandleRun(conversion, current);
     }
+    // The text's last byte: a lone ESC there starts a sequence the end cuts off.
+    if (IsAvatarCode(current)) ++conversion.notes.rawCodes;
+    if (current == escape) ++conversion.notes.keptSequences;
     WriteByte(writer, console, current);
     FlushMarks(console);
     FlushWriter(writer, console);
+    conversion.notes.ctrlZ = writer.ctrlZ;
+    conversion.notes.bareLineFeeds = writer.bareLineFeeds;
+    return conversion.notes;
 }

@@ -13,9 +13,12 @@
 struct EventMasks {
     // Set where the byte-at-a-time loop would do more than copy a byte: an
     // ESC or a 0x1A (the text may end there; the two differ in their lowest
-    // bit only), or the first of four equal bytes, which a run of four or more
-    // has at its start and at every byte but its last three.
+    // bit only), the first of four equal bytes, or a byte 0C, 16 or 19 (copied
+    // as it stands, it is counted).
     std::uint64_t events;
+    // Set at the first of four equal bytes, which a run of four or more has at
+    // its start and at every byte but its last three.
+    std::uint64_t runs;
     // Set at each letter m, and in lettersAfter at those of p[64] to p[80]:
     // where the colour sequences that start in the block end (at most 17
     // bytes after their ESC), known without waiting for the bytes of the
@@ -26,7 +29,7 @@ struct EventMasks {
 
 // Eight bytes at a time, for processors without SSE2. Reads p[0] to p[80].
 inline EventMasks PlainEventMasks(const std::uint8_t* p) {
-    EventMasks masks{0, 0, 0};
+    EventMasks masks{0, 0, 0, 0};
     for (unsigned i = 0; i < 64; i += 8) {
         const std::uint64_t a = LoadEight(p + i);
         const std::uint64_t b = LoadEight(p + i + 1);
@@ -34,7 +37,11 @@ inline EventMasks PlainEventMasks(const std::uint8_t* p) {
         const std::uint64_t d = LoadEight(p + i + 3);
         const std::uint64_t escapeOrEnd = ExactZeroBytes((a | everyByte) ^ (everyByte * escape));
         const std::uint64_t fourEqual = ExactZeroBytes((a ^ b) | (b ^ c) | (c ^ d));
-        masks.events |= std::uint64_t{GatherFlags(escapeOrEnd | fourEqual)} << i;
+        const std::uint64_t codes = ExactZeroBytes(a ^ (everyByte * avatarClear)) |
+                                    ExactZeroBytes(a ^ (everyByte * avatarCommand)) |
+                                    ExactZeroBytes(a ^ (everyByte * avatarRepeat));
+        masks.events |= std::uint64_t{GatherFlags(escapeOrEnd | fourEqual | codes)} << i;
+        masks.runs |= std::uint64_t{GatherFlags(fourEqual)} << i;
         masks.letters |= std::uint64_t{GatherFlags(ExactZeroBytes(a ^ (everyByte * 'm')))} << i;
     }
     for (unsigned i = 0; i < 16; i += 8)
@@ -49,7 +56,10 @@ inline EventMasks MakeEventMasks(const std::uint8_t* p) {
     const __m128i lowBit = _mm_set1_epi8(1);
     const __m128i escapes = _mm_set1_epi8(static_cast<char>(escape));
     const __m128i letter = _mm_set1_epi8('m');
-    EventMasks masks{0, 0, 0};
+    const __m128i clears = _mm_set1_epi8(static_cast<char>(avatarClear));
+    const __m128i commands = _mm_set1_epi8(static_cast<char>(avatarCommand));
+    const __m128i repeats = _mm_set1_epi8(static_cast<char>(avatarRepeat));
+    EventMasks masks{0, 0, 0, 0};
     for (unsigned i = 0; i < 64; i += 16) {
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
@@ -58,8 +68,12 @@ inline EventMasks MakeEventMasks(const std::uint8_t* p) {
         const __m128i escapeOrEnd = _mm_cmpeq_epi8(_mm_or_si128(a, lowBit), escapes);
         const __m128i fourEqual =
             _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi8(a, b), _mm_cmpeq_epi8(b, c)), _mm_cmpeq_epi8(c, d));
-        const auto bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(escapeOrEnd, fourEqual)));
+        const __m128i codes = _mm_or_si128(_mm_cmpeq_epi8(a, clears),
+                                           _mm_or_si128(_mm_cmpeq_epi8(a, commands), _mm_cmpeq_epi8(a, repeats)));
+        const auto bits =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(escapeOrEnd, fourEqual), codes)));
         masks.events |= std::uint64_t{bits} << i;
+        masks.runs |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(fourEqual))} << i;
         masks.letters |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, letter)))} << i;
     }
     const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 64));

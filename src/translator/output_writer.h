@@ -10,11 +10,15 @@
 #include "translator/progress_console.h"
 
 // Collects the destination's bytes and hands them to the sink in large
-// blocks; the console's pending marks go out before each drain.
+// blocks; the console's pending marks go out before each drain. Every byte a
+// sender may stop at or change is counted as it is handed on.
 struct OutputWriter {
     ByteSink sink;
     std::vector<std::uint8_t> buffer;
     std::size_t length = 0;
+    std::uint64_t ctrlZ = 0;          // 1A bytes with a byte after them
+    std::uint64_t bareLineFeeds = 0;  // 0A bytes not right after a 0D
+    std::uint8_t last = 0;            // the byte handed on last
 };
 
 OutputWriter MakeOutputWriter(ByteSink sink);

@@ -47,9 +47,10 @@ void Put(Encoder& encoder, std::uint8_t byte) {
     ++encoder.counts.bytes;
 }
 
-// A code's operand; a 1A in it is counted.
+// A code's operand; a 1A, 0A or 0D in it is counted.
 void PutOperand(Encoder& encoder, std::uint8_t byte) {
     if (byte == endOfText) ++encoder.counts.ctrlZCodes;
+    if (byte == lineFeed || byte == carriageReturn) ++encoder.counts.lineCodes;
     Put(encoder, byte);
 }
 
@@ -76,23 +77,23 @@ void PutRepeat(Encoder& encoder, std::uint8_t glyph, int count) {
 // A blank keeps the reader's attribute when its background and blink bit
 // fit; otherwise it takes the next cell's attribute when that fits too, so
 // that one code serves both. Else any attribute with its look serves, but
-// never 1A (a Ctrl-Z a printed cell does not need).
+// never one a sender trips over, which a printed cell does not need.
 std::uint8_t BlankAttribute(const Encoder& encoder, const Cell& blank, int next) {
     int look = blank.attribute & lookBits;
     if (encoder.attribute != unknownAttribute && (encoder.attribute & lookBits) == look)
         return static_cast<std::uint8_t>(encoder.attribute);
     if (next != unknownAttribute && (next & lookBits) == look) return static_cast<std::uint8_t>(next);
     int foreground = encoder.attribute == unknownAttribute ? defaultAttribute : encoder.attribute & 0x0F;
-    if ((look | foreground) == endOfText) foreground = defaultAttribute;
+    if (IsSendersByte(static_cast<std::uint8_t>(look | foreground))) foreground = defaultAttribute;
     return static_cast<std::uint8_t>(look | foreground);
 }
 
 // The length of the next repeat code of a run of `count` cells: at most
-// longestRun, and never 26, whose count byte would be a Ctrl-Z (the rest is
-// then one cell longer, or one cell written on its own).
+// longestRun, and never a count a sender trips over (the rest is then one
+// cell longer, or one cell written on its own).
 int StretchLength(int count) {
-    if (count == endOfText) return endOfText - 1;
-    if (count > longestRun && count - longestRun == endOfText) return longestRun - 1;
+    if (count <= longestRun && IsSendersByte(static_cast<std::uint8_t>(count))) return count - 1;
+    if (count > longestRun && IsSendersByte(static_cast<std::uint8_t>(count - longestRun))) return longestRun - 1;
     return std::min(count, longestRun);
 }
 
@@ -120,14 +121,18 @@ void WriteRun(Encoder& encoder, const Cell& cell, int count, int next) {
     }
 }
 
-// A position code never names row or column 26, a Ctrl-Z: column 26 is
-// reached by writing the cell left of it again from column 25.
+// A position code never names a row or column a sender trips over (10, 13,
+// 26): such a row is reached from the row above it with a step down, such a
+// column by writing the cell left of it again from the column before.
 void WritePosition(Encoder& encoder, const Step& step) {
-    bool around = step.column + 1 == endOfText;
+    bool above = IsSendersByte(static_cast<std::uint8_t>(step.row + 1));
+    bool around = IsSendersByte(static_cast<std::uint8_t>(step.column + 1));
+    int row = above ? step.row - 1 : step.row;
     int column = around ? step.column - 1 : step.column;
     PutCommand(encoder, avatarPosition);
-    PutOperand(encoder, static_cast<std::uint8_t>(step.row + 1));
+    PutOperand(encoder, static_cast<std::uint8_t>(row + 1));
     PutOperand(encoder, static_cast<std::uint8_t>(column + 1));
+    if (above) PutCommand(encoder, avatarDown);
     if (around) WriteRun(encoder, step.cell, 1, unknownAttribute);
 }
 

@@ -35,6 +35,9 @@ struct EncodedPage {
     // Ctrl-Z cuts the file: only where the format has no other form.
     std::size_t ctrlZCodes = 0;
     std::size_t undrawableCells = 0;  // written as blanks in their background
+    // Codes that hold a byte 0A or 0D, which a sender that turns LF into
+    // CR LF breaks: only where the format has no other form.
+    std::size_t lineCodes = 0;
 };
 
 // A format's spelling of the finished page; the bytes go out in pieces of at

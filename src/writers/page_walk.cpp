@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/control_bytes.h"
 #include "screen/cell_looks.h"
 #include "writers/text_codes.h"
 
@@ -148,8 +149,10 @@ Passage PassOver(Walker& walker, const Page& page, int first, int target, int le
     int landing = std::min(target, screenRows - 1);
     int column = landing == target ? leading : 0;
     cost += std::min(column, blankRunCost);
-    // Column 26 is reached from column 25 by writing one cell again.
-    int position = positionCost + (column == 25 ? 1 : 0) + lineEndCost * (target - landing);
+    // A row a sender trips over is reached from the row above by a step
+    // down, such a column from the column before by writing one cell again.
+    int position = positionCost + (IsSendersByte(static_cast<std::uint8_t>(landing + 1)) ? 2 : 0) +
+                   (IsSendersByte(static_cast<std::uint8_t>(column + 1)) ? 1 : 0) + lineEndCost * (target - landing);
     if (!walker.codes.position || first > landing || cost <= position) return {first, 0};
     EmitPosition(walker, page, landing, column);
     walker.atRowStart = true;
