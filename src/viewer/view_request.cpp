@@ -63,7 +63,7 @@ void SetLineSpeed(ViewRequest& request, const std::string& argument) {
 
 // One line per option: its spelling (its id is its place here), what it
 // sets, its lines in --help.
-const std::array<ViewOption, 19> options = {{
+const std::array<ViewOption, 20> options = {{
     {{"--help", "-h", 0},
      [](ViewRequest& r, const std::string&) { r.help = true; },
      "  -h, --help         show this help and exit\n"},
@@ -117,6 +117,11 @@ const std::array<ViewOption, 19> options = {{
      "      --baud=BPS     the line speed of --gif in bit/s (default 9600): 300,\n"
      "                     1200, 2400, 4800, 9600, 14400, 19200, 28800, 33600,\n"
      "                     56000 or 57600; ten bits a byte\n"},
+    {{"--gallery", "", 0, true},
+     [](ViewRequest& r, const std::string& a) { r.galleryFolder = a; },
+     "      --gallery=DIR  one HTML page, DIR/index.html, with its pictures in DIR:\n"
+     "                     files of one name are a source and its conversions,\n"
+     "                     shown side by side with differing cells framed\n"},
     {{"--target-directory", "-t", 0, true},
      [](ViewRequest& r, const std::string& a) {
          if (!r.targetFolder.empty()) r.error = "-t names one folder";
@@ -160,6 +165,9 @@ std::string FileOptionsError(ViewRequest& request, bool outputGiven, bool widthG
         return "--png, --ansi and --gif make different files: give one of them";
     if (request.gif && (request.compare || request.info)) return "--gif animates each file: no --compare or --info";
     if (!request.targetFolder.empty() && outputGiven) return "-o and -t both say where the pictures go: give one";
+    if (!request.galleryFolder.empty() && (request.png || request.gif || request.ansi || request.compare ||
+                                           request.info || outputGiven || !request.targetFolder.empty()))
+        return "--gallery makes its own page and pictures: no --png, --gif, --ansi, --compare, --info, -o or -t";
     if (widthGiven && (request.thumbnailWidth < 1 || request.thumbnailWidth > largestThumbnail))
         return "the width must be 1 to " + std::to_string(largestThumbnail);
     if (request.ansi && (request.compare || request.info)) return "--ansi writes one page: no --compare or --info";
@@ -191,6 +199,7 @@ std::string IdleOptionError(const ViewRequest& request, const CommandLine& line)
     auto given = [&](std::string_view option) { return HasOption(line, OptionId(option)); };
     if (given("--ice") && given("--no-ice")) return "--ice and --no-ice undo each other: give one of them";
     bool pictures = request.png || request.gif;
+    bool gallery = !request.galleryFolder.empty();
     const char* beside = request.info ? "--info" : "--ansi";
     struct Idle {
         const char* option;
@@ -204,8 +213,8 @@ std::string IdleOptionError(const ViewRequest& request, const CommandLine& line)
                          : "does nothing without --compare"},
         {"--ice", !request.info && !request.ansi, std::string("does nothing with ") + beside},
         {"--no-ice", !request.info && !request.ansi, std::string("does nothing with ") + beside},
-        {"--font-width", pictures, "does nothing without --png or --gif"},
-        {"--scale", pictures, "does nothing without --png or --gif"},
+        {"--font-width", pictures || gallery, "does nothing without --png, --gif or --gallery"},
+        {"--scale", pictures || gallery, "does nothing without --png, --gif or --gallery"},
         {"--baud", request.gif, "does nothing without --gif"},
         {"--target-directory", pictures && !request.compare, "does nothing without --png or --gif"},
         {"--width", request.png && !request.compare, "does nothing without --png"},
@@ -244,6 +253,7 @@ std::string ViewerHelp() {
         "  or:  kelvoran-view --png [OPTION]... FILE... | --ansi FILE [-o OUT]\n"
         "  or:  kelvoran-view --gif [--baud=BPS] [OPTION]... FILE...\n"
         "  or:  kelvoran-view --png|--gif -t DIR [--width=N] [OPTION]... FILE...\n"
+        "  or:  kelvoran-view --gallery=DIR [OPTION]... FILE...\n"
         "Draw ANSI art, or AVATAR/0 art for names ending in .avt, as a terminal shows it.\n\n";
     for (const ViewOption& option : options) text += option.help;
     text +=
