@@ -194,8 +194,6 @@ def Main():
                                  ((0x55, 0xFF, 0xFF), "bright cyan art")):
                 if colour not in colours:
                     failures.append("the screenshot (%d x %d) shows no %s" % (width, height, what))
-            if len(sys.argv) > 4:
-                shutil.copy(shot, sys.argv[4])
         for failure in failures:
             print("FAIL: " + failure)
         return 1 if failures else 0
