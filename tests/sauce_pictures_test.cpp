@@ -12,13 +12,13 @@
 
 namespace {
 
-// Every glyph from 20 on, in colours, on lines ended CR LF.
+// Every glyph from 20 on, in colours, on lines ended CR LF in grey on black.
 std::string EveryGlyph() {
     std::string art;
     for (int row = 2; row < 16; ++row) {
         art += "\x1b[" + std::to_string(30 + row % 8) + ";" + std::to_string(40 + (row + 3) % 8) + "m";
         for (int glyph = row * 16; glyph < row * 16 + 16; ++glyph) art += static_cast<char>(glyph);
-        art += "\r\n";
+        art += "\x1b[0m\r\n";  // a row that scrolls in is blank on black
     }
     return art;
 }
