@@ -44,6 +44,8 @@ struct ConversionRequest {
     // The page of a source converted into several formats, or null; with it
     // the source is read only while the page is not drawn yet.
     DrawnSource* drawn = nullptr;
+    // How the drawn page reads a line feed with no CR before it.
+    BareLineFeed bareLineFeed = BareLineFeed::NewLine;
 };
 
 enum class ConversionEnd {

@@ -65,6 +65,7 @@ OneFile ConvertOneOf(OneSource& one, const std::string& destinationName, Convers
     }
     ConversionRequest request{one.source, choice.engine, format, destinationName, reporter.console, false, choice.crlf};
     request.drawn = &one.drawn;
+    request.bareLineFeed = choice.bareLineFeed;
     ConversionReport report = ConvertArt(request);
     if (report.end != ConversionEnd::Converted || reporter.console.interrupted) {
         OneFile unconverted = Unconverted(report, one.name, destinationName, reporter.console);
@@ -91,6 +92,7 @@ OneFile ConvertOne(const std::string& sourceName, const std::string& destination
         return Refused(sourceName, std::strerror(error));
     }
     ConversionRequest request{source, choice.engine, format, destinationName, reporter.console, false, choice.crlf};
+    request.bareLineFeed = choice.bareLineFeed;
     ConversionReport report = ConvertArt(request);
     if (source.file.fd >= 0) CloseArtSource(source);
     if (report.end != ConversionEnd::Converted || reporter.console.interrupted)
