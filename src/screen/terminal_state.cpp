@@ -221,6 +221,11 @@ void RepeatByte(Terminal& t, std::uint8_t byte, int count) {
     }
 }
 
+void PushPen(TerminalState& state) {
+    if (state.pushedPens.size() == maxPushedPens) state.pushedPens.erase(state.pushedPens.begin());
+    state.pushedPens.push_back(state.pen);
+}
+
 }  // namespace
 
 std::uint8_t PenAttribute(const Pen& pen) {
@@ -248,6 +253,13 @@ void ApplyEvent(TerminalState& state, Page& page, const Reading& reading, const 
         case EventKind::AvatarAttribute: SetAttribute(t, event.first); break;
         case EventKind::AvatarPosition: MoveTo(t, event.first - 1, event.second - 1); break;
         case EventKind::Repeat: RepeatByte(t, event.first, event.second); break;
+        case EventKind::PushPen: PushPen(state); break;
+        case EventKind::PopPen:
+            if (!state.pushedPens.empty()) {
+                state.pen = state.pushedPens.back();
+                state.pushedPens.pop_back();
+            }
+            break;
         case EventKind::End: break;
     }
     state.afterCarriageReturn = event.kind == EventKind::CarriageReturn ||
