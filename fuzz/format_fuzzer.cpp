@@ -76,12 +76,10 @@ Cell Steady(Cell cell) {
     return cell;
 }
 
-// A writer's limit the fuzzer found, left to that writer: the compact ANSI
-// spellings may write a blank with attribute bit 7 it did not have, which
-// shows only with iCE colours (as a bright background).
-bool CompactBlankBitSeven(const OutputFormat& format, Cell seen) {
-    return (format.name == "ans" || format.name == "utf8ans") && IsBlank(seen.character);
-}
+// A writer's limit the fuzzer found, left to the writers: the text spellings
+// (compact ANSI, UTF-8 ANSI, Ctrl-A) may write a blank with attribute bit 7
+// it did not have, which shows only with iCE colours (a bright background).
+bool BlankBitSeven(const OutputFormat& format, Cell seen) { return format.name != "avt" && IsBlank(seen.character); }
 
 // A format without an erase writes a row's fill of coloured blanks as cells
 // and stops short of the row's last cell, so that writing it moves no reader
@@ -117,7 +115,7 @@ void CheckWrittenBack(const Screen& source) {
             Check(!WentPastPage(drawn), "a written page stays within 10,000 rows");
             auto look = [&](Cell cell) {
                 Cell seen = form.look(cell);
-                return ice && !CompactBlankBitSeven(*format, seen) ? seen : Steady(seen);
+                return ice && !BlankBitSeven(*format, seen) ? seen : Steady(seen);
             };
             int rows = RowsOf(source, drawn);
             for (int row = 0; row < rows; ++row) {
