@@ -34,7 +34,7 @@ OneFile Unconverted(const ConversionReport& report, const std::string& sourceNam
                     const Console& console) {
     const FileFailure& failure = report.failure;
     if (console.interrupted || failure.error == EINTR) return {OneFileEnd::Interrupted, {}, {}, {}};
-    if (report.end == ConversionEnd::TooTall) return Refused(sourceName, "art too tall for --screen");
+    if (report.end == ConversionEnd::TooTall) return Refused(sourceName, RefusalReason(Refusal::ArtTooTall));
     if (report.end == ConversionEnd::SameFile) return Refused(destinationName, RefusalReason(Refusal::SameFile));
     if (report.end == ConversionEnd::FolderLocked)
         return Refused(destinationName, RefusalReason(Refusal::FolderLocked));

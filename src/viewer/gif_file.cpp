@@ -109,9 +109,9 @@ int WriteGifs(const ViewRequest& request, Reporter& reporter) {
     std::vector<std::string> gifs;
     for (const std::string& name : request.names)
         gifs.push_back(request.outputName.empty() ? name + ".gif" : request.outputName);
-    if (!OutputNamesAreSafe(gifs, request.names, reporter)) return 1;
+    if (!OutputNamesAreSafe(gifs, request.names, reporter)) return userErrorStatus;
     bool allWritten = true;
     for (std::size_t i = 0; i < request.names.size(); ++i)
         allWritten = WriteGif(request.names[i], gifs[i], request, reporter) && allWritten;
-    return allWritten ? 0 : 1;
+    return allWritten ? 0 : userErrorStatus;
 }

@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr int troubleStatus = 2;
-
 // The picture written whole, never over a file the run has read.
 bool Saved(const Picture& picture, const std::string& name, const std::vector<FileStatus>& read, Reporter& reporter) {
     if (!picture.error.empty()) {
@@ -42,7 +40,7 @@ int WritePictures(const ViewRequest& request, Reporter& reporter) {
     std::vector<std::string> pictures;
     for (const std::string& name : request.names)
         pictures.push_back(request.outputName.empty() ? name + ".png" : request.outputName);
-    if (!OutputNamesAreSafe(pictures, request.names, reporter)) return 1;
+    if (!OutputNamesAreSafe(pictures, request.names, reporter)) return userErrorStatus;
     bool allWritten = true;
     std::vector<FileStatus> read;
     for (std::size_t i = 0; i < request.names.size(); ++i) {
@@ -57,13 +55,13 @@ int WritePictures(const ViewRequest& request, Reporter& reporter) {
         Picture picture = PagePicture(art.screen.page, rows, PictureOptionsFor(request, art));
         allWritten = Saved(picture, pictures[i], read, reporter) && allWritten;
     }
-    return allWritten ? 0 : 1;
+    return allWritten ? 0 : userErrorStatus;
 }
 
 int WriteComparePicture(const ViewRequest& request, Reporter& reporter, StandardOutput& out) {
     for (const std::string& source : request.names)
         if (LeadToOneFile(request.outputName, source)) {
-            ReportProblem(reporter, request.outputName, "is the file being read");
+            ReportRefusal(reporter, Refusal::FileBeingRead, request.outputName);
             return troubleStatus;
         }
     ViewedArt source;
@@ -81,5 +79,5 @@ int WriteComparePicture(const ViewRequest& request, Reporter& reporter, Standard
                                      PictureOptionsFor(request, source));
     if (!Saved(picture, request.outputName, {source.identity, converted.identity}, reporter)) return troubleStatus;
     WriteOut(out, differing.empty() ? "same\n" : std::to_string(differing.size()) + " cells differ\n");
-    return differing.empty() ? 0 : 1;
+    return differing.empty() ? 0 : userErrorStatus;
 }
