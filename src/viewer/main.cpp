@@ -72,7 +72,7 @@ void NoteReading(Reporter& reporter, const std::string& name, const ViewRequest&
 
 ViewLook LookFor(const ViewRequest& request, const ViewedArt& art) {
     ViewLook look;
-    look.iceColours = request.ice == IceChoice::On || (request.ice == IceChoice::FromRecord && art.fields.iceColours);
+    look.iceColours = IceColours(request.ice, art.record);
     return look;
 }
 

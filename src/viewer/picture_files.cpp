@@ -32,8 +32,7 @@ bool Saved(const Picture& picture, const std::string& name, const std::vector<Fi
 bool PicturesBuilt() { return true; }
 
 PictureOptions PictureOptionsFor(const ViewRequest& request, const ViewedArt& art) {
-    bool ice = request.ice == IceChoice::On || (request.ice == IceChoice::FromRecord && art.fields.iceColours);
-    return PictureOptions{ice, request.fontWidth, request.scale};
+    return PictureOptions{IceColours(request.ice, art.record), request.fontWidth, request.scale};
 }
 
 int WritePictures(const ViewRequest& request, Reporter& reporter) {
