@@ -70,13 +70,15 @@ bench:
 	python3 bench/screen_speed.py build-bench build-bench/real-art-clears.ans
 
 # Time-boxed fuzz runs with clang's libFuzzer, FUZZ_SECONDS for each target
-# in turn; new inputs go to build-fuzz/corpus and build-fuzz/screen_corpus,
+# in turn; new inputs go to build-fuzz/corpus, build-fuzz/screen_corpus and
+# build-fuzz/format_corpus,
 # an input that fails a check to build-fuzz/crash-*.
 FUZZ_SECONDS ?= 60
 .PHONY: fuzz
 fuzz:
 	cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVORAN_FUZZ=ON
-	cmake --build build-fuzz -j $(JOBS) --target conversion_fuzzer screen_fuzzer
-	mkdir -p build-fuzz/corpus build-fuzz/screen_corpus
+	cmake --build build-fuzz -j $(JOBS) --target conversion_fuzzer screen_fuzzer format_fuzzer
+	mkdir -p build-fuzz/corpus build-fuzz/screen_corpus build-fuzz/format_corpus
 	build-fuzz/fuzz/conversion_fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=8192 -print_final_stats=1 -artifact_prefix=build-fuzz/ build-fuzz/corpus fuzz/corpus
 	build-fuzz/fuzz/screen_fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -dict=fuzz/screen_fuzzer.dict -print_final_stats=1 -artifact_prefix=build-fuzz/ build-fuzz/screen_corpus fuzz/screen_corpus
+	build-fuzz/fuzz/format_fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -dict=fuzz/format_fuzzer.dict -print_final_stats=1 -artifact_prefix=build-fuzz/ build-fuzz/format_corpus fuzz/format_corpus

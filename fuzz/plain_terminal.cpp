@@ -30,6 +30,20 @@ bool Reach(PlainTerminal& terminal, int row) {
     return true;
 }
 
+// A line feed or a wrap takes the cursor to `row`: below the screen's rows
+// the screen scrolls, and each row that comes in is blank in the attribute
+// in force.
+void ScrollTo(PlainTerminal& terminal, int row) {
+    if (row < screenRows || row >= pageRows || row < terminal.height) return;
+    if (row >= gridRows) terminal.gridKept = false;
+    if (!terminal.gridKept) return;
+    while (terminal.height <= row) {
+        std::uint8_t attribute = terminal.height >= screenRows ? PlainAttribute(terminal) : terminal.untouched;
+        terminal.grid.emplace_back(Index(terminal.columns), Cell{' ', attribute});
+        ++terminal.height;
+    }
+}
+
 // Cells from..to-1 of the cursor's row; the row past the page's last drops them.
 void Fill(PlainTerminal& terminal, int from, int to, std::uint8_t character) {
     if (terminal.row >= pageRows) {
@@ -48,10 +62,12 @@ void FillRows(PlainTerminal& terminal, int first, int end) {
 
 void Glyph(PlainTerminal& terminal, std::uint8_t character) {
     Fill(terminal, terminal.column, terminal.column + 1, character);
-    if (terminal.column < terminal.columns - 1)
+    if (terminal.column < terminal.columns - 1) {
         ++terminal.column;
-    else
+    } else {
+        ScrollTo(terminal, terminal.row + 1);
         MoveTo(terminal, terminal.row + 1, 0);
+    }
 }
 
 void Clear(PlainTerminal& terminal) {
@@ -148,6 +164,7 @@ void Ground(PlainTerminal& terminal, std::uint8_t byte) {
         case '\r': terminal.column = 0; break;
         case '\n':
             // An LF right after a CR, or any LF read as a new line: column 1 either way.
+            ScrollTo(terminal, terminal.row + 1);
             MoveTo(terminal, terminal.row + 1, terminal.lineFeedDown ? terminal.column : 0);
             break;
         case '\b': MoveTo(terminal, terminal.row, terminal.column - 1); break;

@@ -146,9 +146,16 @@ CursorRule CursorRuleOf(const Screen& screen, const EncodablePage& encodable) {
             if (EncodableLook(encodable, row, column) != untouched) used = row + 1;
     if (page.cleared && untouched != Look(Cell{})) used = std::max(used, page.height);
     bool positioned = page.cleared && used <= screenRows && cursorRow < screenRows;
-    bool onFullLastRow = !positioned && used > 0 && cursorRow == used - 1 &&
-                         EncodableLook(encodable, used - 1, page.columns - 1) != untouched;
-    return {positioned || (cursorRow >= used - 1 && cursorRow < pageRows), onFullLastRow};
+    Cell last = used > 0 ? EncodableLook(encodable, used - 1, page.columns - 1) : untouched;
+    // On or below the screen's last row a full last row ending in blanks is
+    // filled, and one ending in a glyph that looks otherwise than the page
+    // below is followed by the row below: every reader then stands there.
+    bool scrolls = used >= screenRows && (IsBlank(last.character) || (last.attribute & 0xF0) != untouched.attribute);
+    bool onFullLastRow = !positioned && used > 0 && cursorRow == used - 1 && last != untouched && !scrolls;
+    // On a tall page whose last row is not full, the cursor is brought up
+    // to any of the last 25 rows.
+    bool broughtUp = used >= screenRows && last == untouched && cursorRow >= used - screenRows;
+    return {positioned || broughtUp || (cursorRow >= used - 1 && cursorRow < pageRows), onFullLastRow};
 }
 
 void CheckDrawnBack(const Screen& source, const EncodablePage& encodable, const std::string& encoding, LineWrap wrap,

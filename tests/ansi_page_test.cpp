@@ -185,6 +185,7 @@ TEST(AnsiPage, RandomPagesDrawBackUnderBothLineWraps) {
                                 attributes[random() % std::size(attributes)]};
                 FillCells(screen.page, row, column, column + 1, cell);
             }
+            if (length == defaultColumns) WrapAsDrawn(screen.page, row);
         }
         screen.terminal.cursorRow = below(rows + 2);
         screen.terminal.cursorColumn = below(defaultColumns - 1);

@@ -157,7 +157,8 @@ TEST(PageEncoder, ReadersCursorEndsWhereTheCodesCanBringIt) {
         {"the end of the drawing", "Hi", 0, 2},
         {"after a clear, 25 rows fit: placed, up too", rows25 + "x\x1b[3;5H", 2, 4},
         {"after a clear, below 25 rows: follows the line ends", rows25 + "x\r\n", 25, 0},
-        {"after a clear, 26 rows, the cursor moved up: below the drawing", rows25 + "x\r\ny\x1b[3;5H", 26, 0},
+        {"after a clear, 26 rows, the cursor moved up: brought up", rows25 + "x\r\ny\x1b[3;5H", 2, 4},
+        {"26 rows, the cursor moved up past the last 25: stays on the last row", rows25 + "x\r\ny\x1b[1;5H", 25, 1},
         {"moved back on the last row", "Name: ____\x1b[4D", 0, 6},
         {"back at the start of the last row", "AB\r", 0, 0},
         {"below the last row", "AB\r\n\r\n\x1b[3C", 2, 3},
@@ -237,6 +238,7 @@ TEST(PageEncoder, RandomPagesDrawBackUnderBothLineWrapsAndEveryClear) {
                                 attributes[random() % std::size(attributes)]};
                 FillCells(page, row, column, column + 1, cell);
             }
+            if (length == defaultColumns) WrapAsDrawn(page, row);
         }
         if (random() % 4 == 0)
             FillRowsBelow(page, std::uniform_int_distribution<int>(0, rows)(random),

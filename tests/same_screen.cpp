@@ -116,7 +116,17 @@ CursorRule CursorRuleOf(const Screen& screen) {
     int cursorRow = screen.terminal.cursorRow;
     if (page.cleared && rows <= screenRows && cursorRow < screenRows) return {true, false};
     bool full = rows > 0 && ShownLength(PageRow(page, rows - 1), SeenInAvatar, untouched) == defaultColumns;
-    return {cursorRow >= rows - 1 && cursorRow < pageRows, full && cursorRow == rows - 1};
+    // On or below the screen's last row, writing the last cell scrolls: a
+    // full last row ending in blanks is filled instead, and one ending in a
+    // glyph that looks otherwise than the page below is followed by the row
+    // below, written; every reader then stands where the cursor is brought.
+    Cell last = rows > 0 ? SeenInAvatar(PageCell(page, rows - 1, defaultColumns - 1)) : Cell{};
+    bool scrolls = rows >= screenRows &&
+                   (IsBlank(last.character) || (last.attribute & 0xF0) != (Seen(untouched).attribute & 0xF0));
+    // On a tall page whose last row is not full, the cursor is brought up
+    // to any of the last 25 rows.
+    bool broughtUp = rows >= screenRows && !full && cursorRow >= rows - screenRows;
+    return {broughtUp || (cursorRow >= rows - 1 && cursorRow < pageRows), full && !scrolls && cursorRow == rows - 1};
 }
 
 }  // namespace
@@ -160,4 +170,9 @@ std::vector<CellDifference> EncodedDifferences(const Screen& screen, LineWrap wr
                                    {static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(column)}});
     }
     return differences;
+}
+
+void WrapAsDrawn(Page& page, int row) {
+    if (row >= screenRows - 1 && row + 1 < pageRows)
+        ScrollRowsIn(page, row + 1, PageCell(page, row, page.columns - 1).attribute);
 }

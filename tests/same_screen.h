@@ -49,3 +49,8 @@ Screen DrawEncoded(const Screen& screen, LineWrap wrap, AvatarClear clear = Avat
 // row -1 (column 0 and 1).
 std::vector<CellDifference> EncodedDifferences(const Screen& screen, LineWrap wrap,
                                                AvatarClear clear = AvatarClear::InForce);
+
+// A row of a page made cell by cell, as drawing makes it: once its last
+// column is written on or below the screen's last row, the wrap scrolls a
+// row in, blank in the attribute of that cell.
+void WrapAsDrawn(Page& page, int row);

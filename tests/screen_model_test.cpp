@@ -264,6 +264,53 @@ TEST(ScreenModel, BareLineFeedsStartANewLineOrOnlyMoveDown) {
     }
 }
 
+// Below the terminal screen's 25 rows, a line feed or a wrap on the last row
+// scrolls: the row that comes in is blank in the attribute in force then.
+// Rows on the screen were there already, in the clear's colour or grey.
+TEST(ScreenModel, RowsThatScrollInTakeTheAttributeInForce) {
+    struct ScrollCase {
+        const char* name;
+        ScreenMode mode;
+        LineWrap wrap;
+        std::string input;
+        std::vector<std::pair<int, std::uint8_t>> blanks;  // row: the attribute of its last cell
+        int usedRows;
+    };
+    auto lines = [](int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i) text += "x\r\n";
+        return text;
+    };
+    const std::string blueClear = "\x1b[44m\x1b[2J\x1b[0m";
+    // clang-format off
+    const std::vector<ScrollCase> cases = {
+        {"a blue clear, then grey lines", ScreenMode::Ansi, LineWrap::Immediate, blueClear + lines(26),
+         {{0, 0x17}, {24, 0x17}, {25, 0x07}, {26, 0x07}}, 26},
+        {"line ends in blue on the screen's rows change nothing there", ScreenMode::Ansi, LineWrap::Immediate,
+         "\x1b[44m" + lines(26), {{0, 0x07}, {24, 0x07}, {25, 0x17}, {26, 0x17}}, 27},
+        {"bare LFs in red", ScreenMode::Ansi, LineWrap::Immediate, "\x1b[41m" + std::string(26, '\n'),
+         {{24, 0x07}, {25, 0x47}, {26, 0x47}}, 27},
+        {"blink is kept", ScreenMode::Ansi, LineWrap::Immediate, "\x1b[5;42m" + std::string(25, '\n'),
+         {{24, 0x07}, {25, 0xA7}}, 26},
+        {"a wrap on the last row, at once", ScreenMode::Ansi, LineWrap::Immediate,
+         lines(24) + "\x1b[46m" + std::string(80, 'w'), {{23, 0x07}, {25, 0x37}}, 26},
+        {"a wrap on the last row waits for the next glyph and its pen", ScreenMode::Ansi, LineWrap::Deferred,
+         lines(24) + "\x1b[46m" + std::string(80, 'w') + "\x1b[41mz", {{23, 0x07}, {25, 0x47}}, 26},
+        {"an AVATAR repeat of line feeds", ScreenMode::Avatar, LineWrap::Immediate,
+         "\x16\x01\x1e\x19\x0a\x1e", {{24, 0x07}, {25, 0x1E}, {30, 0x1E}}, 31},
+        {"a row reached by a cursor move does not scroll in", ScreenMode::Ansi, LineWrap::Immediate,
+         "\x1b[44m\x1b[30;1H\x1b[0mx", {{25, 0x07}, {29, 0x07}}, 30},
+    };
+    // clang-format on
+    for (const ScrollCase& c : cases) {
+        Screen screen = MakeScreen(c.mode, c.wrap);
+        DrawBytes(screen, c.input);
+        for (auto [row, attribute] : c.blanks)
+            EXPECT_EQ(CellAt(screen, row, defaultColumns - 1), (Cell{' ', attribute})) << c.name << ", row " << row;
+        EXPECT_EQ(UsedRows(screen), c.usedRows) << c.name;
+    }
+}
+
 TEST(ScreenModel, DeferredWrapWaitsForTheNextGlyph) {
     Screen screen = MakeScreen(ScreenMode::Avatar, LineWrap::Deferred);
     DrawBytes(screen, std::string(80, 'a'));

@@ -13,6 +13,7 @@ DrawnArt DrawArt(ArtSource& source, Screen& screen) {
         if (Failed(drawn.failure) || count == 0) break;
         DrawBytes(screen, std::string_view(reinterpret_cast<const char*>(buffer.data()), count));
     }
+    if (!Failed(drawn.failure)) EndOfBytes(screen);
     drawn.pastPage = WentPastPage(screen);
     return drawn;
 }

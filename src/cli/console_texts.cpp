@@ -41,6 +41,8 @@ void ShowOptions(Console& console) {
               "      --to=FORMATS            write each format named (commas between them), each file named\r\n"
               "                              by its extension: avt (the default), ans, utf8ans, pcb, pipe,\r\n"
               "                              ctrla (.asc); all but avt are written from the drawn screen\r\n"
+              "      --from=FORMAT           read every source as FORMAT: avt, ans, utf8ans, pcb, pipe or ctrla\r\n"
+              "                              (default: by its extension; else ans)\r\n"
               "  -h, --help                  show this help\r\n"
               "      --version               show the version\r\n"
               "\r\n"

@@ -6,6 +6,7 @@
 #include "art_source/draw_art.h"
 #include "conversion/conversion_files.h"
 #include "conversion/open_destination.h"
+#include "conversion/source_format.h"
 #include "sauce/ice_colours.h"
 
 namespace {
@@ -63,6 +64,7 @@ bool Draw(const ConversionRequest& request, Screen& drawn, ConversionReport& rep
         report.end = ConversionEnd::Stopped;
         return false;
     }
+    if (request.from != nullptr) ReadAs(drawn.reading, *request.from);
     DrawnArt art = DrawArt(request.source, drawn);
     if (Failed(art.failure) || request.console.interrupted) {
         report.end = ConversionEnd::Stopped;
@@ -104,10 +106,17 @@ void DrawAndSpell(const ConversionRequest& request, ConversionReport& report) {
 
 }  // namespace
 
+bool TranslatesItemByItem(Engine engine, const OutputFormat& format, const OutputFormat& from) {
+    return engine == Engine::Translation && format.translate != nullptr && TranslatableSource(from);
+}
+
 ConversionReport ConvertArt(const ConversionRequest& request) {
     ConversionReport report;
-    // A format without a translation of its own is always written from the drawn page.
-    if (request.engine == Engine::Translation && request.format.translate != nullptr)
+    report.engine = TranslatesItemByItem(request.engine, request.format,
+                                         request.from != nullptr ? *request.from : *FormatNamed("ans"))
+                        ? Engine::Translation
+                        : Engine::Screen;
+    if (report.engine == Engine::Translation)
         Translate(request, report);
     else
         DrawAndSpell(request, report);

@@ -44,6 +44,7 @@ struct ConversionRequest {
     // The page of a source converted into several formats, or null; with it
     // the source is read only while the page is not drawn yet.
     DrawnSource* drawn = nullptr;
+    const OutputFormat* from = nullptr;  // the source's format; nullptr: ANSI
 };
 
 enum class ConversionEnd {
@@ -59,8 +60,14 @@ enum class ConversionEnd {
 
 struct ConversionReport {
     ConversionEnd end = ConversionEnd::Converted;
+    Engine engine = Engine::Translation;  // the one that ran
     FileFailure failure;
     ConversionNotes notes;
 };
 
 ConversionReport ConvertArt(const ConversionRequest& request);
+
+// Whether the conversion translates the source item by item: only when that
+// engine is asked for, the format has a translation and the source is ANSI
+// in code page 437; every other is drawn and its page spelled.
+bool TranslatesItemByItem(Engine engine, const OutputFormat& format, const OutputFormat& from);

@@ -29,8 +29,8 @@ const OutputFormat ansiFormat = {
 // ANSI has no code for a glyph in UTF-8: no control byte stands for one, so
 // every glyph is drawn.
 const OutputFormat utf8AnsiFormat = {
-    "utf8ans",         "utf8ans",      ScreenMode::Ansi,  sauceCharacterData,
-    sauceAnsiFileType, {Seen, "\r\n"}, WriteUtf8AnsiPage, nullptr,
+    "utf8ans",      "utf8ans",         ScreenMode::Ansi, sauceCharacterData, sauceAnsiFileType,
+    {Seen, "\r\n"}, WriteUtf8AnsiPage, nullptr,          TextFormat::Utf8,
 };
 
 const OutputFormat pcBoardFormat = {
@@ -42,19 +42,20 @@ const OutputFormat pcBoardFormat = {
     {SeenInPcBoard, "\r\n"},
     WritePcBoardPage,
     nullptr,
+    TextFormat::Pcboard,
 };
 
 // Pipe-code files have no extension of their own in the packages that read
 // them; this one tells them from the ANSI and Ctrl-A files beside them.
 const OutputFormat pipeFormat = {
     "pipe",        "pipe",  ScreenMode::Ansi, sauceCharacterData, sauceAsciiFileType, {SeenInAnsi, "\r\n"},
-    WritePipePage, nullptr,
+    WritePipePage, nullptr, TextFormat::Pipe,
 };
 
 // The package that reads Ctrl-A codes names its menus NAME.asc.
 const OutputFormat ctrlAFormat = {
-    "ctrla",        "asc",   ScreenMode::Ansi, sauceCharacterData, sauceAsciiFileType, {SeenInAnsi, "\r\n"},
-    WriteCtrlAPage, nullptr,
+    "ctrla",        "asc",   ScreenMode::Ansi,  sauceCharacterData, sauceAsciiFileType, {SeenInAnsi, "\r\n"},
+    WriteCtrlAPage, nullptr, TextFormat::CtrlA,
 };
 
 namespace {
@@ -71,6 +72,15 @@ bool EndsInExtension(std::string_view name, std::string_view extension) {
 }  // namespace
 
 std::span<const OutputFormat* const> OutputFormats() { return formats; }
+
+std::string FormatNames() {
+    std::string names;
+    for (const OutputFormat* format : formats) {
+        if (!names.empty()) names += ", ";
+        names += format->name;
+    }
+    return names;
+}
 
 const OutputFormat* FormatNamed(std::string_view name) {
     for (const OutputFormat* format : formats)

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "screen/reading.h"
@@ -30,6 +31,8 @@ struct OutputFormat {
     // The default engine's translation of the source's bytes; only a format
     // that has one can be written without drawing the page.
     StreamTranslation translate;
+    // The codes (or the encoding) its reader reads besides the dialect's.
+    TextFormat text = TextFormat::Cp437;
 };
 
 // AVATAR/0, by both engines.
@@ -49,6 +52,8 @@ extern const OutputFormat pipeFormat;
 extern const OutputFormat ctrlAFormat;
 
 std::span<const OutputFormat* const> OutputFormats();
+// The names of the formats, for a message: "avt, ans, pcb".
+std::string FormatNames();
 // The format of that name, or nullptr.
 const OutputFormat* FormatNamed(std::string_view name);
 // The format whose extension the file name ends in (".AVT" in any letter

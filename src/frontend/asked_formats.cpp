@@ -4,16 +4,6 @@
 
 #include "frontend/program_options.h"
 
-namespace {
-
-std::string FormatNames() {
-    std::string names;
-    for (const OutputFormat* format : OutputFormats()) names += (names.empty() ? "" : ", ") + std::string(format->name);
-    return names;
-}
-
-}  // namespace
-
 AskedFormats FormatsAskedFor(const CommandLine& line) {
     AskedFormats asked;
     std::string list;

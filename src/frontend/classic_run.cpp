@@ -6,6 +6,7 @@
 #include "cli/console_texts.h"
 #include "conversion/conversion_files.h"
 #include "conversion/convert_art.h"
+#include "conversion/source_format.h"
 #include "frontend/file_names.h"
 #include "frontend/program_options.h"
 #include "platform/files.h"
@@ -74,10 +75,11 @@ RunEnd Convert(ArtSource& source, const CommandLine& line, const std::string& so
     ConversionChoice choice = ChoiceOf(line);
     ConversionRequest request{source, choice.engine, avatarFormat, destinationName, console,
                               true,   choice.crlf,   ShowHeader,   &header};
+    request.from = &SourceFormat(sourceName, choice.from);
     ConversionReport report = ConvertArt(request);
     switch (report.end) {
         case ConversionEnd::Converted:
-            if (!console.interrupted) ShowNotes(console, choice.engine, report.notes, source.sauce);
+            if (!console.interrupted) ShowNotes(console, report.engine, report.notes, source.sauce);
             return {};
         case ConversionEnd::TooTall: ReportRefusal(reporter, Refusal::ArtTooTall, ""); return {userErrorStatus, {}};
         case ConversionEnd::SameFile: return Refuse(reporter, Refusal::SameFile, destinationName);
@@ -100,7 +102,7 @@ RunEnd RunClassic(const CommandLine& line, Reporter& reporter) {
 
     const std::vector<std::string>& names = line.names;
     // An empty name is no file: it gets no extension.
-    std::string sourceName = names[0].empty() ? names[0] : WithDefaultExtension(names[0], "ans");
+    std::string sourceName = names[0].empty() ? names[0] : WithDefaultExtension(names[0], DefaultSourceExtension(line));
     std::string destinationName = names.size() == 1 ? DerivedDestinationName(sourceName, avatarFormat.extension)
                                                     : WithDefaultExtension(names[1], avatarFormat.extension);
 

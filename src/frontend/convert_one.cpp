@@ -7,6 +7,7 @@
 #include "conversion/conversion_files.h"
 #include "conversion/convert_art.h"
 #include "conversion/open_destination.h"
+#include "conversion/source_format.h"
 #include "platform/files.h"
 #include "platform/standard_streams.h"
 
@@ -50,7 +51,8 @@ OneFile Unconverted(const ConversionReport& report, const std::string& sourceNam
 
 OneFile ConvertOneOf(OneSource& one, const std::string& destinationName, ConversionChoice choice,
                      const OutputFormat& format, Reporter& reporter) {
-    if (choice.engine == Engine::Translation && format.translate != nullptr)
+    const OutputFormat& from = SourceFormat(one.name, choice.from);
+    if (TranslatesItemByItem(choice.engine, format, from))
         return ConvertOne(one.name, destinationName, choice, format, reporter);
     if (one.refused) return *one.refused;
     if (!one.opened) {
@@ -65,6 +67,7 @@ OneFile ConvertOneOf(OneSource& one, const std::string& destinationName, Convers
     }
     ConversionRequest request{one.source, choice.engine, format, destinationName, reporter.console, false, choice.crlf};
     request.drawn = &one.drawn;
+    request.from = &from;
     ConversionReport report = ConvertArt(request);
     if (report.end != ConversionEnd::Converted || reporter.console.interrupted) {
         OneFile unconverted = Unconverted(report, one.name, destinationName, reporter.console);
@@ -91,6 +94,7 @@ OneFile ConvertOne(const std::string& sourceName, const std::string& destination
         return Refused(sourceName, std::strerror(error));
     }
     ConversionRequest request{source, choice.engine, format, destinationName, reporter.console, false, choice.crlf};
+    request.from = &SourceFormat(sourceName, choice.from);
     ConversionReport report = ConvertArt(request);
     if (source.file.fd >= 0) CloseArtSource(source);
     if (report.end != ConversionEnd::Converted || reporter.console.interrupted)

@@ -28,7 +28,8 @@ int RunFilter(const CommandLine& line, Reporter& reporter) {
     }
     std::vector<const OutputFormat*> formats = FormatsAskedFor(line).formats;
     const std::string& source = names[0];
-    std::string sourceName = Stream(source) || source.empty() ? source : WithDefaultExtension(source, "ans");
+    std::string sourceName =
+        Stream(source) || source.empty() ? source : WithDefaultExtension(source, DefaultSourceExtension(line));
     bool toStream = Stream(names.size() == 1 ? source : names[1]);
     // A stream is read or written once: it holds one format.
     if (formats.size() > 1 && (Stream(sourceName) || toStream)) {

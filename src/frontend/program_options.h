@@ -4,11 +4,22 @@
 
 #include "cli/command_line.h"
 #include "conversion/convert_art.h"
+#include "conversion/output_format.h"
+#include "conversion/source_format.h"
 
 // The converter's options.
-enum ProgramOption { helpOption, versionOption, screenOption, targetOption, quietOption, crlfOption, toOption };
+enum ProgramOption {
+    helpOption,
+    versionOption,
+    screenOption,
+    targetOption,
+    quietOption,
+    crlfOption,
+    toOption,
+    fromOption
+};
 
-inline constexpr std::array<OptionSpelling, 7> programOptions = {{
+inline constexpr std::array<OptionSpelling, 8> programOptions = {{
     {"--help", "-h", helpOption},
     {"--version", "", versionOption},
     // Draw the art, then write the finished screen.
@@ -19,14 +30,30 @@ inline constexpr std::array<OptionSpelling, 7> programOptions = {{
     {"--crlf", "", crlfOption},
     // The formats written, named with commas between them.
     {"--to", "", toOption, true},
+    // Read every source in this format, whatever its name says.
+    {"--from", "", fromOption, true},
 }};
+
+// The format --from names, or nullptr (also for a name no format has: the
+// run refuses that first).
+inline const OutputFormat* SourceFormatAskedFor(const CommandLine& line) {
+    std::optional<std::string> name = OptionArgument(line, fromOption);
+    return name ? FormatNamed(*name) : nullptr;
+}
+
+// The extension a source name without a "." gets: the --from format's, else ANSI's.
+inline std::string_view DefaultSourceExtension(const CommandLine& line) {
+    return SourceFormat("", SourceFormatAskedFor(line)).extension;
+}
 
 // What the command line asks of every conversion of a run.
 struct ConversionChoice {
     Engine engine;
-    bool crlf;  // bare LFs as CR LF, the default engine
+    bool crlf;                 // bare LFs as CR LF, the default engine
+    const OutputFormat* from;  // the sources' format; null: each source's own, by its name
 };
 
 inline ConversionChoice ChoiceOf(const CommandLine& line) {
-    return {HasOption(line, screenOption) ? Engine::Screen : Engine::Translation, HasOption(line, crlfOption)};
+    return {HasOption(line, screenOption) ? Engine::Screen : Engine::Translation, HasOption(line, crlfOption),
+            SourceFormatAskedFor(line)};
 }

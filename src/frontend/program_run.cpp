@@ -74,6 +74,10 @@ RunEnd RunProgram(const std::vector<std::string>& arguments, Reporter& reporter)
         ReportUsageError(reporter, error);
         return {usageErrorStatus, {}};
     }
+    if (std::optional<std::string> from = OptionArgument(line, fromOption); from && !FormatNamed(*from)) {
+        ReportUsageError(reporter, "invalid argument '" + *from + "' for '--from' (" + FormatNames() + ")");
+        return {usageErrorStatus, {}};
+    }
     // Only a bare "kelvoran" shows the usage screen: options with no file are a mistake.
     if (!line.options.empty() && line.names.empty()) {
         reporter.style = MessageStyle::Unix;

@@ -78,6 +78,12 @@ ScreenRow PageRow(const Page& page, int row) {
     return ScreenRow(Index(page.columns), Cell{' ', fillAttribute});
 }
 
+Cell RowBlank(const Page& page, int row) {
+    std::uint8_t fillAttribute;
+    StoredRow(page, row, fillAttribute);
+    return Cell{' ', fillAttribute};
+}
+
 void FillCells(Page& page, int row, int from, int to, Cell cell) {
     if (from >= to) return;
     if (row >= pageRows) {
@@ -110,6 +116,13 @@ void FillRowsAbove(Page& page, int end, std::uint8_t attribute) {
     Grow(page, end - 1);
     while (!page.fillsAbove.empty() && page.fillsAbove.back().edge <= end) page.fillsAbove.pop_back();
     page.fillsAbove.push_back({end, attribute, ++page.clock});
+}
+
+void ScrollRowsIn(Page& page, int last, std::uint8_t attribute) {
+    if (last < page.height) return;
+    int first = std::max(page.height, screenRows);
+    Grow(page, last);
+    if (first <= last) PushFillBelow(page, first, attribute);
 }
 
 void ClearPage(Page& page, std::uint8_t attribute) {

@@ -56,6 +56,8 @@ struct Page {
 void SetPageColumns(Page& page, int columns);
 Cell PageCell(const Page& page, int row, int column);
 ScreenRow PageRow(const Page& page, int row);
+// What the row shows where nothing was written on it since its last fill.
+Cell RowBlank(const Page& page, int row);
 // Cells from..to-1 of a row; a row past the page is dropped and remembered.
 void FillCells(Page& page, int row, int from, int to, Cell cell);
 // Cells column..column+count-1 of a row get the glyphs in one attribute.
@@ -64,6 +66,10 @@ void WriteGlyphs(Page& page, int row, int column, const std::uint8_t* glyphs, in
 void FillRowsBelow(Page& page, int first, std::uint8_t attribute);
 // Blanks rows 0..end-1 in the attribute.
 void FillRowsAbove(Page& page, int end, std::uint8_t attribute);
+// Rows up to `last` that the page does not hold yet come in by scrolling:
+// those below the screen's rows are blanks in the attribute, those on them
+// (a page not cleared) blanks of the last clear as before.
+void ScrollRowsIn(Page& page, int last, std::uint8_t attribute);
 // Forgets every cell, leaving blanks in the attribute; the page then holds
 // the cleared screen's rows, so that later erases reach them.
 void ClearPage(Page& page, std::uint8_t attribute);

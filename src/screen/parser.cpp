@@ -218,6 +218,17 @@ bool Step(Parser& parser, const Reading& reading, std::string_view bytes, std::s
 
 }  // namespace
 
+bool BreakOffSequence(Parser& parser, std::uint8_t byte, Event& event) {
+    if (parser.state == ParserState::Escape && byte != '[') {
+        parser.state = ParserState::Ground;
+        event.glyphs = escapeGlyph;
+        return Emit(event, EventKind::Glyphs);
+    }
+    if (parser.state == ParserState::ControlSequence && (byte < 0x20 || byte > 0x7E))
+        parser.state = ParserState::Ground;
+    return false;
+}
+
 bool ReadEvent(Parser& parser, const Reading& reading, std::string_view bytes, std::size_t& at, Event& event) {
     while (at < bytes.size())
         if (Step(parser, reading, bytes, at, event)) return true;

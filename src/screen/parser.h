@@ -54,6 +54,8 @@ enum class EventKind {
     AvatarAttribute,
     AvatarPosition,
     Repeat,
+    PushPen,  // the attribute kept for a later PopPen (BBS colour codes)
+    PopPen,
     End,  // 0x1A
 };
 
@@ -63,6 +65,11 @@ struct Event {
     std::uint8_t first = 0;   // the command, attribute, row, or repeated byte
     std::uint8_t second = 0;  // the column, or the repeat count
 };
+
+// A byte that no sequence holds arrives while one is being read (a BBS code
+// or a UTF-8 character): the sequence is broken off as that byte would break
+// it. True, with the event, when that draws something (an ESC's glyph).
+bool BreakOffSequence(Parser& parser, std::uint8_t byte, Event& event);
 
 // Reads the next event from bytes[at...] and moves `at` past it; false when
 // the bytes end first, perhaps inside a code.

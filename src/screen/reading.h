@@ -31,6 +31,16 @@ enum class AvatarClear {
     Grey,     // attribute 07, the console's own
 };
 
+// The codes a BBS package adds to ANSI text, or the text's encoding; each
+// has its own reader, which hands the same events to the terminal state.
+enum class TextFormat {
+    Cp437,    // the bytes as they stand: ANSI art, or AVATAR/0 with that dialect
+    Utf8,     // ANSI sequences, glyphs as UTF-8 characters
+    Pcboard,  // @X colour codes and @ macros
+    Pipe,     // |00-|31 colour codes
+    CtrlA,    // 01 and an operand byte
+};
+
 // What a line feed that does not come right after a carriage return does.
 // Art files end their lines so, and mean a new line: BBSes send such a file
 // with every bare LF made CR LF, and the art renderers draw it so.
@@ -41,6 +51,7 @@ enum class BareLineFeed {
 
 struct Reading {
     ScreenMode dialect = ScreenMode::Ansi;
+    TextFormat format = TextFormat::Cp437;
     LineWrap wrap = LineWrap::Immediate;
     EscapeReading escapes = EscapeReading::Understood;
     AvatarClear avatarClear = AvatarClear::InForce;

@@ -6,15 +6,35 @@
 
 Screen MakeScreen(ScreenMode mode, LineWrap wrap) {
     Screen screen;
-    screen.reading = Reading{mode, wrap};
+    screen.reading.dialect = mode;
+    screen.reading.wrap = wrap;
     return screen;
 }
 
+namespace {
+
+Drawing DrawingOf(Screen& screen) {
+    return Drawing{screen.codes, screen.parser, screen.terminal, screen.page, screen.reading};
+}
+
+}  // namespace
+
 void DrawBytes(Screen& screen, std::string_view bytes) {
+    if (screen.reading.format != TextFormat::Cp437) {
+        Drawing drawing = DrawingOf(screen);
+        DrawCodedBytes(drawing, bytes);
+        return;
+    }
     std::size_t at = 0;
     Event event;
     while (ReadEvent(screen.parser, screen.reading, bytes, at, event))
         ApplyEvent(screen.terminal, screen.page, screen.reading, event, screen.parser.sequence);
+}
+
+void EndOfBytes(Screen& screen) {
+    if (screen.reading.format == TextFormat::Cp437) return;
+    Drawing drawing = DrawingOf(screen);
+    EndCodedBytes(drawing);
 }
 
 bool TextEnded(const Screen& screen) { return screen.parser.state == ParserState::Ended; }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "screen/code_reader.h"
 #include "screen/page.h"
 #include "screen/parser.h"
 #include "screen/reading.h"
@@ -18,10 +19,13 @@ struct Screen {
     Parser parser;
     TerminalState terminal;
     Page page;
+    CodeReader codes;  // for a reading.format other than Cp437
 };
 
 Screen MakeScreen(ScreenMode mode, LineWrap wrap = LineWrap::Immediate);
 void DrawBytes(Screen& screen, std::string_view bytes);
+// The source has no more bytes: a BBS code begun and not finished is text.
+void EndOfBytes(Screen& screen);
 // A 0x1A ended the text: nothing more is drawn.
 bool TextEnded(const Screen& screen);
 // Something was drawn or erased below the page's last row.

@@ -19,13 +19,21 @@ void MoveTo(Terminal& t, int row, int column) {
     t.state.wrapPending = false;
 }
 
+// The cursor goes down `count` rows as a line feed or a wrap takes it: below
+// the screen's rows the screen scrolls, and each row that comes in is blank
+// in the attribute in force, as the PC console fills it.
+void Down(Terminal& t, int count, int column) {
+    int row = std::min(t.state.cursorRow + count, pageRows);
+    if (row >= screenRows && row < pageRows) ScrollRowsIn(t.page, row, PenAttribute(t.state.pen));
+    MoveTo(t, row, column);
+}
+
 // Line feeds, the first of them perhaps right after a CR; the bare ones are
 // counted, and read as the reading says.
 void LineFeeds(Terminal& t, int count) {
     TerminalState& s = t.state;
     s.bareLineFeeds += static_cast<std::uint64_t>(s.afterCarriageReturn ? count - 1 : count);
-    int column = t.reading.bareLineFeed == BareLineFeed::NewLine ? 0 : s.cursorColumn;
-    MoveTo(t, s.cursorRow + count, column);
+    Down(t, count, t.reading.bareLineFeed == BareLineFeed::NewLine ? 0 : s.cursorColumn);
 }
 
 // After a glyph in the last column.
@@ -33,7 +41,7 @@ void PastLastColumn(Terminal& t) {
     if (t.reading.wrap == LineWrap::Deferred)
         t.state.wrapPending = true;
     else
-        MoveTo(t, t.state.cursorRow + 1, 0);
+        Down(t, 1, 0);
 }
 
 // Glyphs a row's stretch at a time; the last of each stretch wraps like any glyph.
@@ -41,7 +49,7 @@ void DrawText(Terminal& t, std::string_view glyphs) {
     TerminalState& s = t.state;
     std::uint8_t attribute = PenAttribute(s.pen);
     while (!glyphs.empty()) {
-        if (s.wrapPending) MoveTo(t, s.cursorRow + 1, 0);
+        if (s.wrapPending) Down(t, 1, 0);
         int count = static_cast<int>(
             std::min<std::size_t>(glyphs.size(), static_cast<std::size_t>(t.page.columns - s.cursorColumn)));
         WriteGlyphs(t.page, s.cursorRow, s.cursorColumn, reinterpret_cast<const std::uint8_t*>(glyphs.data()), count,
@@ -60,7 +68,7 @@ void DrawGlyphs(Terminal& t, std::uint8_t character, int count) {
     TerminalState& s = t.state;
     Cell cell{character, PenAttribute(s.pen)};
     while (count > 0) {
-        if (s.wrapPending) MoveTo(t, s.cursorRow + 1, 0);
+        if (s.wrapPending) Down(t, 1, 0);
         int stretch = std::min(count, t.page.columns - s.cursorColumn);
         FillCells(t.page, s.cursorRow, s.cursorColumn, s.cursorColumn + stretch, cell);
         s.cursorColumn += stretch;
@@ -213,6 +221,11 @@ void RepeatByte(Terminal& t, std::uint8_t byte, int count) {
     }
 }
 
+void PushPen(TerminalState& state) {
+    if (state.pushedPens.size() == maxPushedPens) state.pushedPens.erase(state.pushedPens.begin());
+    state.pushedPens.push_back(state.pen);
+}
+
 }  // namespace
 
 std::uint8_t PenAttribute(const Pen& pen) {
@@ -240,6 +253,13 @@ void ApplyEvent(TerminalState& state, Page& page, const Reading& reading, const 
         case EventKind::AvatarAttribute: SetAttribute(t, event.first); break;
         case EventKind::AvatarPosition: MoveTo(t, event.first - 1, event.second - 1); break;
         case EventKind::Repeat: RepeatByte(t, event.first, event.second); break;
+        case EventKind::PushPen: PushPen(state); break;
+        case EventKind::PopPen:
+            if (!state.pushedPens.empty()) {
+                state.pen = state.pushedPens.back();
+                state.pushedPens.pop_back();
+            }
+            break;
         case EventKind::End: break;
     }
     state.afterCarriageReturn = event.kind == EventKind::CarriageReturn ||

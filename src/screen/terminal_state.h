@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "screen/page.h"
 #include "screen/parser.h"
@@ -26,9 +28,12 @@ struct TerminalState {
     int savedRow = 0;
     int savedColumn = 0;
     Pen pen;
+    std::vector<Pen> pushedPens;       // at most maxPushedPens: a push past them drops the oldest
     bool afterCarriageReturn = false;  // the last event was a CR: a line feed now is no bare one
     std::uint64_t bareLineFeeds = 0;   // line feeds read that came right after no CR
 };
+
+constexpr std::size_t maxPushedPens = 64;
 
 // The attribute byte a cell gets when drawn with the pen.
 std::uint8_t PenAttribute(const Pen& pen);

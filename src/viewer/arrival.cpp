@@ -23,6 +23,7 @@ ArrivalEnd DrawArrival(ArtSource& source, Screen& screen, int bitsPerSecond, Arr
                 at = 0;
                 if (Failed(end.failure)) return end;
                 if (held == 0) {
+                    EndOfBytes(screen);  // a code begun at the end is text
                     textDone = true;
                     break;
                 }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "cli/command_line.h"
+#include "conversion/output_format.h"
 #include "screen/page.h"
 #include "viewer/line_speed.h"
 
@@ -28,6 +29,12 @@ void SetTerminal(ViewRequest& request, const std::string& argument) {
         request.terminal = TerminalKind::Qodem;
     else
         request.error = "invalid argument '" + argument + "' for '--terminal' (ansi, avatar or qodem)";
+}
+
+void SetFrom(ViewRequest& request, const std::string& argument) {
+    if (FormatNamed(argument) == nullptr)
+        request.error = "invalid argument '" + argument + "' for '--from' (" + FormatNames() + ")";
+    request.from = argument;
 }
 
 void SetBareLineFeed(ViewRequest& request, const std::string& argument) {
@@ -63,7 +70,7 @@ void SetLineSpeed(ViewRequest& request, const std::string& argument) {
 
 // One line per option: its spelling (its id is its place here), what it
 // sets, its lines in --help.
-const std::array<ViewOption, 17> options = {{
+const std::array<ViewOption, 18> options = {{
     {{"--help", "-h", 0},
      [](ViewRequest& r, const std::string&) { r.help = true; },
      "  -h, --help         show this help and exit\n"},
@@ -77,6 +84,11 @@ const std::array<ViewOption, 17> options = {{
      "                     avatar (a pure one: escape sequences are shown as text),\n"
      "                     qodem (Qodem 1.0.1: AVATAR codes right after a sequence\n"
      "                     are shown as glyphs)\n"},
+    {{"--from", "", 0, true},
+     SetFrom,
+     "      --from=FORMAT  read every FILE in FORMAT, whatever its name says:\n"
+     "                     avt, ans, utf8ans, pcb, pipe or ctrla (default: by the\n"
+     "                     extension, .avt .ans .utf8ans .pcb .pipe .asc; else ans)\n"},
     {{"--columns", "", 0, true},
      SetColumns,
      "      --columns=N    draw on a page N columns wide, 1 to 1000 (default: the\n"

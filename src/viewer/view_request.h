@@ -22,6 +22,7 @@ struct ViewRequest {
     bool compare = false;
     bool cursorCounts = false;
     TerminalKind terminal = TerminalKind::Ansi;
+    std::string from;  // --from: the format every FILE is read in; empty: by its extension
     IceChoice ice = IceChoice::FromRecord;
     int columns = 0;  // the page's width; 0: as the SAUCE record says, else 80
     BareLineFeed bareLineFeed = BareLineFeed::NewLine;

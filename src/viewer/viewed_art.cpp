@@ -1,7 +1,7 @@
 #include "viewer/viewed_art.h"
 
 #include "art_source/draw_art.h"
-#include "conversion/output_format.h"
+#include "conversion/source_format.h"
 
 namespace {
 
@@ -36,11 +36,8 @@ bool OpenViewedArt(const std::string& name, Reporter& reporter, ArtSource& sourc
 
 Reading ReadingFor(const std::string& name, const ViewRequest& request) {
     Reading reading;
-    const OutputFormat* format = FormatOfFileName(name);
-    if (format != nullptr && format->dialect == ScreenMode::Avatar) {
-        reading.dialect = ScreenMode::Avatar;
-        reading.escapes = EscapesOf(request.terminal);
-    }
+    ReadAs(reading, SourceFormat(name, request.from.empty() ? nullptr : FormatNamed(request.from)));
+    if (reading.dialect == ScreenMode::Avatar) reading.escapes = EscapesOf(request.terminal);
     reading.bareLineFeed = request.bareLineFeed;
     return reading;
 }

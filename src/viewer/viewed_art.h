@@ -10,9 +10,10 @@
 #include "screen/screen.h"
 #include "viewer/view_request.h"
 
-// A file drawn as the viewer shows it: by its kind (.avt as AVATAR/0 read
-// by the chosen terminal, anything else as ANSI), its text as the converter
-// reads it, and its SAUCE record.
+// A file drawn as the viewer shows it: in the format --from names, else in
+// the one its extension says (.avt as AVATAR/0 read by the chosen terminal,
+// .pcb, .pipe, .asc and .utf8ans with their codes), else as ANSI; its text as
+// the converter reads it, and its SAUCE record.
 struct ViewedArt {
     Screen screen;
     bool hasRecord = false;

@@ -34,6 +34,13 @@ struct Encoder {
     int attribute = unknownAttribute;  // the reader's attribute, once a code has set it
 };
 
+// What a blank shows of the attribute in force. Before any code and after a
+// clear the attribute is unknown, but a blank in it shows black: the page
+// assumes so of a reader's start, and every clear leaves 03 or 07.
+int LookInForce(const Encoder& encoder) {
+    return encoder.attribute == unknownAttribute ? 0 : encoder.attribute & lookBits;
+}
+
 void Flush(Encoder& encoder) {
     if (encoder.marks > 0) encoder.markSink.marks(encoder.markSink.context, encoder.marks);
     if (encoder.used > 0) encoder.sink.write(encoder.sink.context, encoder.buffer.data(), encoder.used);
@@ -142,10 +149,13 @@ void Spell(void* context, const Step& step) {
         case StepKind::Clear:
             // The walk fills every row a reader's clear may leave in another colour.
             Put(encoder, avatarClear);
-            encoder.attribute = unknownAttribute;  // an AVATAR/0 clear sets its own
+            encoder.attribute = unknownAttribute;  // an AVATAR/0 clear sets its own, 03 or 07
             break;
         case StepKind::Cells: WriteRun(encoder, step.cell, step.count, step.next); break;
         case StepKind::LineEnd:
+            // A row that scrolls in takes the attribute in force.
+            if (step.scrolls && LookInForce(encoder) != (step.cell.attribute & lookBits))
+                PutAttribute(encoder, BlankAttribute(encoder, step.cell, unknownAttribute));
             for (char byte : encoder.form.lineEnd) Put(encoder, static_cast<std::uint8_t>(byte));
             break;
         case StepKind::Return: Put(encoder, '\r'); break;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/attribute.h"
 #include "base/control_bytes.h"
 #include "screen/cell_looks.h"
 #include "writers/text_codes.h"
@@ -17,9 +18,11 @@ constexpr int blankRunCost = 3;
 struct Walker {
     const StepSink& sink;
     CellLook look;
+    const Page& page;
     WalkCodes codes;
-    int columns;  // the page's width
-    Cell run{};   // cells seen but not yet handed on
+    int columns;     // the page's width
+    Cell untouched;  // the look of what the reader's screen shows where nothing is written
+    Cell run{};      // cells seen but not yet handed on
     int runLength = 0;
     bool atRowStart = true;  // nothing written on the reader's row yet: no line end needed
     int lastLength = 0;      // cells written on the row written last
@@ -57,6 +60,19 @@ void WriteCells(Walker& walker, const ScreenRow& row, int from, int to) {
         AddCells(walker, walker.look(row[static_cast<std::size_t>(column)]), 1);
 }
 
+// What a blank shows of an attribute: its background and blink bit.
+constexpr std::uint8_t lookBits = blinkBit | backgroundBits;
+
+// A line end to the start of `row`. Below the screen's rows a 25-row reader
+// scrolls, and the row comes in blank in the attribute in force: the step
+// names the look the rest of the row is written for.
+void EmitLineEnd(Walker& walker, int row) {
+    EndRun(walker, nextUnknown);
+    Step lineEnd{StepKind::LineEnd, walker.untouched, 0, row};
+    lineEnd.scrolls = row >= screenRows;
+    Emit(walker, lineEnd);
+}
+
 // How a row is written: its cells from `from` up to `length`, then, when
 // `fill` is set and the row is not full, the rest filled in that blank's
 // look.
@@ -72,13 +88,30 @@ struct RowPlan {
 // After a full row the reader's cursor stands either on the next row (the PC
 // console) or still in the last column (VT100 style): no line end then, and
 // a printed cell first, puts both on the next row alike.
-void WriteRow(Walker& walker, const ScreenRow& row, RowPlan plan) {
-    if (!walker.atRowStart && !PreviousFull(walker)) EmitMove(walker, StepKind::LineEnd);
+void WriteRow(Walker& walker, const ScreenRow& row, RowPlan plan, int index) {
+    if (!walker.atRowStart && !PreviousFull(walker)) EmitLineEnd(walker, index);
     if (PreviousFull(walker)) plan.length = std::max(plan.length, 1);
+    // The wrap after a full row scrolls a 25-row reader below its last row,
+    // and the row comes in blank in the attribute in force: that of the cell
+    // written last (a reader that wraps at once) or of the row's first cell
+    // (one that waits for it). Where either looks otherwise, the rest of the
+    // row is filled.
+    auto looksOtherwise = [&walker](Cell cell) {
+        return (cell.attribute & lookBits) != (walker.untouched.attribute & lookBits);
+    };
+    bool scrolledIn = PreviousFull(walker) && index >= screenRows && walker.runLength > 0;
+    Cell first = walker.look(row[static_cast<std::size_t>(plan.from)]);
+    bool otherwise = scrolledIn && (looksOtherwise(walker.run) || looksOtherwise(first));
+    if (otherwise && !plan.fill) {
+        plan.fill = true;
+        plan.fillLook = walker.untouched;
+    }
     WriteCells(walker, row, plan.from, plan.length);
     if (plan.fill && plan.length < walker.columns && walker.codes.fill) {
         EndRun(walker, nextUnknown);
-        Emit(walker, Step{StepKind::Fill, plan.fillLook});
+        Step fill{StepKind::Fill, plan.fillLook};
+        fill.scrolls = otherwise;
+        Emit(walker, fill);
     } else if (int end = walker.columns - (plan.keepLastCell ? 1 : 0); plan.fill && plan.length < end) {
         AddCells(walker, plan.fillLook, end - plan.length);
         plan.length = end;
@@ -109,16 +142,31 @@ struct ReaderPage {
 RowPlan PlanRow(const Walker& walker, const ReaderPage& reader, const ScreenRow& cells, int row) {
     CellLook look = walker.look;
     RowPlan plan{ShownLength(cells, look, reader.untouched), reader.painted, look(reader.untouched)};
+    // Writing the last cell of the last row on or below the screen's last
+    // row scrolls a 25-row reader, in that cell's colour, where nothing below
+    // shows: trailing blanks of such a full row are filled, not written.
     Cell last = look(cells.back());
-    if (reader.fitsScreen && row == screenRows - 1 && plan.length == walker.columns && IsBlank(last.character)) {
+    bool scrollsAfter = row >= screenRows - 1 && row == reader.rows - 1;
+    if ((scrollsAfter || (reader.fitsScreen && row == screenRows - 1)) && plan.length == walker.columns &&
+        IsBlank(last.character)) {
         while (plan.length > 0 && look(cells[static_cast<std::size_t>(plan.length - 1)]) == last) --plan.length;
         plan.fill = true;
         plan.fillLook = last;
+        // Without an erase the fill is written as cells, short of the last.
+        plan.keepLastCell = !walker.codes.fill;
     }
     // Without an erase, the last cell of the screen's last row is left as
     // the clear left it: writing it scrolls a 25-row reader.
     if (reader.fitsScreen && row == screenRows - 1 && !walker.codes.fill) plan.keepLastCell = true;
     return plan;
+}
+
+// The row is full and its last cell a glyph that looks otherwise than the
+// reader's screen where nothing is written.
+bool ScrollsInOtherwise(const Walker& walker, const ScreenRow& cells) {
+    Cell last = walker.look(cells.back());
+    return ShownLength(cells, walker.look, walker.untouched) == walker.columns && !IsBlank(last.character) &&
+           (last.attribute & lookBits) != (walker.untouched.attribute & lookBits);
 }
 
 // Cells at the start of a row that look like the reader's screen there.
@@ -175,9 +223,9 @@ void FollowCursor(Walker& walker, const Page& page, const ReaderPage& reader, in
     }
     Cell fillLook = walker.look(reader.untouched);
     ScreenRow empty = PageRow(page, pageRows);
-    for (int row = rows; row < cursorRow; ++row) WriteRow(walker, empty, {0, reader.painted, fillLook});
+    for (int row = rows; row < cursorRow; ++row) WriteRow(walker, empty, {0, reader.painted, fillLook}, row);
     bool previousFull = PreviousFull(walker);
-    WriteRow(walker, cells, {cursorColumn, reader.painted, fillLook});
+    WriteRow(walker, cells, {cursorColumn, reader.painted, fillLook}, cursorRow);
     if (previousFull && cursorColumn == 0) EmitMove(walker, StepKind::Return);  // back over the printed cell
 }
 
@@ -198,12 +246,13 @@ void WalkForReader(const Screen& screen, CellLook look, const StepSink& sink, Wa
     const int cursorRow = screen.terminal.cursorRow;
     const int cursorColumn = screen.terminal.cursorColumn;
     const std::uint8_t attribute = PenAttribute(screen.terminal.pen);
-    Walker walker{sink, look, codes, page.columns};
+    Walker walker{sink, look, page, codes, page.columns, {}};
     // Readers clear in different colours (the attribute in force, 03, 07),
     // but all of them look black without blink: a clear in any other colour
     // is painted row by row.
     if (page.cleared) Emit(walker, Step{StepKind::Clear, {}, 0, 0, 0, page.clearAttribute});
     ReaderPage reader{Cell{' ', page.cleared ? page.clearAttribute : Cell{}.attribute}, false, false, 0};
+    walker.untouched = look(reader.untouched);
     reader.painted = page.cleared && look(reader.untouched) != look(Cell{});
     int shown = ShownRows(page, look, reader.untouched);
     // A cleared page holds at least the screen's 25 rows; every row it holds is
@@ -211,13 +260,20 @@ void WalkForReader(const Screen& screen, CellLook look, const StepSink& sink, Wa
     reader.rows = reader.painted ? std::max(shown, page.height) : shown;
     reader.fitsScreen = page.cleared && reader.rows <= screenRows;
     bool positioned = codes.position && reader.fitsScreen && cursorRow < screenRows;
+    // A full last row on or below the screen's last that ends in a glyph
+    // scrolls a 25-row reader, in that glyph's colour: where that looks
+    // otherwise than the page below, the row below is written too.
+    bool extended = !reader.fitsScreen && reader.rows >= screenRows && reader.rows < pageRows &&
+                    ScrollsInOtherwise(walker, PageRow(page, reader.rows - 1));
+    if (extended) ++reader.rows;
 
     int emptyRows = 0;  // empty rows passed over, not yet written
     for (int row = 0; row < reader.rows; ++row) {
         ScreenRow cells = PageRow(page, row);
         if (changed != nullptr) *changed += ChangedCells(cells, look);
         RowPlan plan = PlanRow(walker, reader, cells, row);
-        if (page.cleared && !plan.fill && plan.length == 0) {
+        bool below = extended && row == reader.rows - 1;  // written whatever it shows
+        if (page.cleared && !plan.fill && plan.length == 0 && !below) {
             ++emptyRows;
             continue;
         }
@@ -225,11 +281,12 @@ void WalkForReader(const Screen& screen, CellLook look, const StepSink& sink, Wa
             int leading = LeadingUntouched(walker, cells, reader.untouched, plan.length);
             Passage passage = PassOver(walker, page, row - emptyRows, row, leading);
             ScreenRow empty = PageRow(page, pageRows);
-            for (int skipped = passage.emptyFrom; skipped < row; ++skipped) WriteRow(walker, empty, {0, false, {}});
+            for (int skipped = passage.emptyFrom; skipped < row; ++skipped)
+                WriteRow(walker, empty, {0, false, {}}, skipped);
             plan.from = passage.column;
         }
         emptyRows = 0;
-        WriteRow(walker, cells, plan);
+        WriteRow(walker, cells, plan, row);
     }
     if (positioned) {
         EmitPosition(walker, page, cursorRow, cursorColumn);
@@ -237,7 +294,12 @@ void WalkForReader(const Screen& screen, CellLook look, const StepSink& sink, Wa
         return;
     }
     bool onFullLastRow = reader.rows > 0 && cursorRow == reader.rows - 1 && PreviousFull(walker);
-    if (onFullLastRow && !codes.up) {
+    if (extended && cursorRow == reader.rows - 2 && codes.up) {
+        // Every reader stands on the row below it now.
+        EmitMove(walker, StepKind::Up);
+        EmitMove(walker, StepKind::Return);
+        if (cursorColumn > 0) EmitMove(walker, StepKind::Right, cursorColumn);
+    } else if (onFullLastRow && !codes.up) {
         // The cursor stays where the full row left it.
     } else if (onFullLastRow) {
         // A reader that moves on after the last column stands on the next row, one
@@ -249,9 +311,18 @@ void WalkForReader(const Screen& screen, CellLook look, const StepSink& sink, Wa
     } else if (cursorRow >= reader.rows - 1 && cursorRow < pageRows) {
         // Below the page's last row, cells written to follow it would go past the page.
         FollowCursor(walker, page, reader, cursorRow, cursorColumn);
-    } else if (reader.rows > 0 && !PreviousFull(walker) && !(reader.fitsScreen && reader.rows == screenRows)) {
-        // A line end below the screen's last row would scroll it.
-        EmitMove(walker, StepKind::LineEnd);
+    } else if (reader.rows >= screenRows && !PreviousFull(walker)) {
+        // A line end would scroll a 25-row reader where the source did not.
+        // Up moves count from the screen's last row alike in any window:
+        // within the last 25 rows the cursor is brought up to its row, and
+        // the cells before it there are written again.
+        if (codes.up && cursorRow >= reader.rows - screenRows) {
+            for (int row = cursorRow; row < reader.rows - 1; ++row) EmitMove(walker, StepKind::Up);
+            EmitMove(walker, StepKind::Return);
+            WriteCells(walker, PageRow(page, cursorRow), 0, cursorColumn);
+        }
+    } else if (reader.rows > 0 && !PreviousFull(walker)) {
+        EmitLineEnd(walker, reader.rows);
     }
     EmitAttribute(walker, attribute);
 }

@@ -231,12 +231,21 @@ void Spell(void* context, const Step& step) {
     Writer& writer = *static_cast<Writer*>(context);
     const TextCodes& codes = writer.codes;
     bool quiet = step.kind == StepKind::Position || step.kind == StepKind::LineEnd ||
-                 (step.kind == StepKind::Fill && (step.cell.attribute & lookBits) == writer.clearLook);
+                 (step.kind == StepKind::Fill && !step.scrolls && (step.cell.attribute & lookBits) == writer.clearLook);
     if (!quiet) WriteLineEnds(writer);
     switch (step.kind) {
         case StepKind::Clear: WriteClear(writer, step.attribute); break;
         case StepKind::Cells: WriteRun(writer, step.cell, step.count, step.next); break;
-        case StepKind::LineEnd: ++writer.lineEnds; break;
+        case StepKind::LineEnd:
+            // A row that scrolls in takes the attribute in force: the line
+            // ends before it are written in one that looks as it needs.
+            if (step.scrolls && (step.cell.attribute & lookBits) !=
+                                    (writer.attribute == unknownAttribute ? 0 : writer.attribute & lookBits)) {
+                WriteLineEnds(writer);
+                PutColour(writer, BlankAttribute(writer, step.cell, unknownAttribute));
+            }
+            ++writer.lineEnds;
+            break;
         case StepKind::Return:
             Put(writer, "\r");
             writer.column = 0;
@@ -257,8 +266,9 @@ void Spell(void* context, const Step& step) {
             break;
         }
         case StepKind::Fill:
-            // Where the rest of the row looks like the clear, it shows already.
-            if ((step.cell.attribute & lookBits) == writer.clearLook) break;
+            // Where the rest of the row looks like the clear, it shows
+            // already, unless the row scrolled in in another look.
+            if (!step.scrolls && (step.cell.attribute & lookBits) == writer.clearLook) break;
             PutColour(writer, step.cell.attribute);
             Put(writer, codes.eraseLine);
             break;
