@@ -1,5 +1,6 @@
 // The --screen engine as a user runs it.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <string>
@@ -138,6 +139,68 @@ TEST(ScreenProgram, OutputsThatEveryReaderDrawsAlike) {
                 << c.name << ": " << run.console;
         }
     }
+}
+
+// A line feed with no CR before it is a new line unless --bare-lf=down
+// asks for a raw terminal's reading; the console says which, once per file,
+// in the two-name form and on the file line.
+TEST(ScreenProgram, BareLineFeedsAreReadAsAskedAndSaid) {
+    struct LineFeedCase {
+        std::vector<std::string> options;
+        std::string source;
+        std::string output;
+        std::string note;      // after the marks, two-name form
+        std::string fileLine;  // its notes, -t form
+    };
+    const std::string page =
+        "\x16\x01\x07"
+        "AB\r\nCD";
+    const std::vector<LineFeedCase> cases = {
+        {{},
+         "AB\nCD",
+         page,
+         "Note: 1 bare LF read as a new line (--bare-lf=down: one row down).",
+         "; 1 bare LF read as a new line"},
+        {{"--bare-lf=newline"},
+         "AB\nCD\n",
+         page + "\r\n",
+         "Note: 2 bare LFs read as new lines (--bare-lf=down: one row down).",
+         "; 2 bare LFs read as new lines"},
+        {{"--bare-lf=down"},
+         "AB\nCD",
+         "\x16\x01\x07"
+         "AB\r\n  CD",
+         "Note: 1 bare LF read as one row down (--bare-lf=down).",
+         "; 1 bare LF read as one row down"},
+        {{}, "AB\r\nCD", page, "", ""},
+        {{"--bare-lf=down"}, "AB\r\nCD", page, "", ""},
+    };
+    for (const LineFeedCase& c : cases) {
+        TemporaryFolder folder;
+        WriteFile(folder / "art.ans", c.source);
+        mkdir((folder / "out").c_str(), 0777);
+        std::vector<std::string> arguments = c.options;
+        arguments.insert(arguments.end(), {"-s", "art.ans"});
+        RunResult run = RunKelvoran({arguments, folder.path});
+        EXPECT_EQ(run.status, 0) << c.source;
+        EXPECT_EQ(ReadFile(folder / "art.avt"), c.output) << c.source;
+        if (c.note.empty())
+            EXPECT_EQ(run.console.find("Note: "), std::string::npos) << run.console;
+        else
+            EXPECT_NE(run.console.find("\r\n" + c.note + "\r\n" + completion), std::string::npos) << run.console;
+        arguments.insert(arguments.end() - 1, {"-t", "out"});
+        RunResult batch = RunKelvoran({arguments, folder.path});
+        std::string sizes = std::to_string(c.source.size()) + " -> " + std::to_string(c.output.size()) + " bytes";
+        EXPECT_EQ(batch.console,
+                  "art.ans -> out/art.avt (" + sizes + c.fileLine + ")\nkelvoran: 1 file converted (" + sizes + ")\n");
+    }
+    TemporaryFolder folder;
+    WriteFile(folder / "art.ans", "AB\nCD");
+    RunResult wrong = RunKelvoran({{"-s", "--bare-lf=up", "art.ans"}, folder.path});
+    EXPECT_EQ(wrong.status, 2);
+    EXPECT_EQ(wrong.console,
+              "kelvoran: invalid argument 'up' for '--bare-lf' (newline or down)\nTry 'kelvoran --help'.\n");
+    EXPECT_FALSE(FileExists(folder / "art.avt"));
 }
 
 TEST(ScreenProgram, ArtTooTallIsRefusedAndNothingCreated) {

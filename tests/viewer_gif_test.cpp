@@ -8,6 +8,7 @@
 #include "decoded_gif.h"
 #include "decoded_png.h"
 #include "program_runner.h"
+#include "sauce_record_bytes.h"
 
 namespace {
 
@@ -172,6 +173,15 @@ TEST(ViewerGif, LastFrameIsThePicture) {
         {"blink as iCE", "blink.ans", "\x1b[5;35mblink\x1b[0m and not", {"--ice"}},
         {"drawn over and erased", "over.ans", "first\rsecond\x1b[2J\x1b[10;5Hthird\x1b[1K", {}},
         {"an AVATAR clear in blue", "clear.avt", "\x16\x01\x17\x0c\x16\x01\x0fHi", {}},
+        // The record's font and letter spacing; its fonts of 8 and 16 rows.
+        {"a 50-row font from the record",
+         "vga50.ans",
+         "\x1b[5;36mHi\r\nthere\x1a" + SauceRecordBytes(1, 2 << 1, "IBM VGA50", 10),
+         {}},
+        {"an Amiga font from the record",
+         "topaz.ans",
+         "\x1b[5;36mHi\r\nthere\x1a" + SauceRecordBytes(1, 0, "Amiga Topaz 2+", 10),
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

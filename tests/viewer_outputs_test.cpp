@@ -123,8 +123,8 @@ TEST(ViewerOptions, RefusalsSayWhyWithStatus2) {
         {{"--ansi", "a.avt", "-o", ""}, "-o names no file"},
         // Options that would change nothing are not dropped in silence.
         {{"--compare", "--info", "a.avt", "b.avt"}, "--info does nothing with --compare"},
-        {{"--scale", "2", "a.avt"}, "--scale does nothing without --png or --gif"},
-        {{"--ansi", "--font-width=9", "a.avt"}, "--font-width does nothing without --png or --gif"},
+        {{"--scale", "2", "a.avt"}, "--scale does nothing without --png, --gif or --gallery"},
+        {{"--ansi", "--font-width=9", "a.avt"}, "--font-width does nothing without --png, --gif or --gallery"},
         {{"--cursor", "a.avt"}, "--cursor does nothing without --compare"},
         {{"--compare", "a.avt", "b.avt", "--cursor", "--png", "c.png"},
          "--cursor does nothing with --png: the picture frames cells alone"},

@@ -13,4 +13,8 @@ struct ConversionNotes {
     std::uint64_t destinationBytes = 0;
     TranslationNotes translation;  // the default engine
     EncodedPage page;              // the screen engine
+    // The screen engine: the source's line feeds with no CR before them, and
+    // whether they were read as one row down rather than as new lines.
+    std::uint64_t bareLineFeedsRead = 0;
+    bool bareLineFeedsDown = false;
 };

@@ -65,6 +65,7 @@ bool Draw(const ConversionRequest& request, Screen& drawn, ConversionReport& rep
         return false;
     }
     if (request.from != nullptr) ReadAs(drawn.reading, *request.from);
+    drawn.reading.bareLineFeed = request.bareLineFeed;
     DrawnArt art = DrawArt(request.source, drawn);
     if (Failed(art.failure) || request.console.interrupted) {
         report.end = ConversionEnd::Stopped;
@@ -84,6 +85,8 @@ void DrawAndSpell(const ConversionRequest& request, ConversionReport& report) {
     if (!page.drawn && !Draw(request, page.screen, report)) return;
     page.drawn = true;
     const Screen& drawn = page.screen;
+    report.notes.bareLineFeedsRead = drawn.terminal.bareLineFeeds;
+    report.notes.bareLineFeedsDown = drawn.reading.bareLineFeed == BareLineFeed::Down;
     Told(request);
     ConversionFiles files{request.source, request.console, request.format, {}, {}, {}, report.notes, request.marks};
     if (std::optional<ConversionEnd> end = Opened(request, files)) {

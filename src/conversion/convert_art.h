@@ -45,6 +45,8 @@ struct ConversionRequest {
     // the source is read only while the page is not drawn yet.
     DrawnSource* drawn = nullptr;
     const OutputFormat* from = nullptr;  // the source's format; nullptr: ANSI
+    // How the drawn page reads a line feed with no CR before it.
+    BareLineFeed bareLineFeed = BareLineFeed::NewLine;
 };
 
 enum class ConversionEnd {

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "cli/target_folder.h"
 #include "frontend/asked_formats.h"
 #include "frontend/convert_one.h"
 #include "frontend/file_lines.h"

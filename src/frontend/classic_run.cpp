@@ -51,6 +51,9 @@ void ShowNotes(Console& console, Engine engine, const ConversionNotes& counted, 
         if (page.undrawableCells > 0)
             note(Counted(page.undrawableCells, " cell could not be drawn (glyphs 05, 07-0D) and is written as a blank.",
                          " cells could not be drawn (glyphs 05, 07-0D) and are written as blanks."));
+        if (counted.bareLineFeedsRead > 0)
+            note(BareLineFeedsRead(counted.bareLineFeedsRead, !counted.bareLineFeedsDown) +
+                 (counted.bareLineFeedsDown ? " (--bare-lf=down)." : " (--bare-lf=down: one row down)."));
         // AVATAR readers are 80 columns wide: the page of --screen is too.
         int width = SauceColumns(sauce.fields);
         if (sauce.found && width != 0 && width != defaultColumns)
@@ -76,6 +79,7 @@ RunEnd Convert(ArtSource& source, const CommandLine& line, const std::string& so
     ConversionRequest request{source, choice.engine, avatarFormat, destinationName, console,
                               true,   choice.crlf,   ShowHeader,   &header};
     request.from = &SourceFormat(sourceName, choice.from);
+    request.bareLineFeed = choice.bareLineFeed;
     ConversionReport report = ConvertArt(request);
     switch (report.end) {
         case ConversionEnd::Converted:

@@ -68,6 +68,7 @@ OneFile ConvertOneOf(OneSource& one, const std::string& destinationName, Convers
     ConversionRequest request{one.source, choice.engine, format, destinationName, reporter.console, false, choice.crlf};
     request.drawn = &one.drawn;
     request.from = &from;
+    request.bareLineFeed = choice.bareLineFeed;
     ConversionReport report = ConvertArt(request);
     if (report.end != ConversionEnd::Converted || reporter.console.interrupted) {
         OneFile unconverted = Unconverted(report, one.name, destinationName, reporter.console);
@@ -95,6 +96,7 @@ OneFile ConvertOne(const std::string& sourceName, const std::string& destination
     }
     ConversionRequest request{source, choice.engine, format, destinationName, reporter.console, false, choice.crlf};
     request.from = &SourceFormat(sourceName, choice.from);
+    request.bareLineFeed = choice.bareLineFeed;
     ConversionReport report = ConvertArt(request);
     if (source.file.fd >= 0) CloseArtSource(source);
     if (report.end != ConversionEnd::Converted || reporter.console.interrupted)

@@ -1,5 +1,7 @@
 #include "frontend/file_lines.h"
 
+#include "cli/console_texts.h"
+
 namespace {
 
 std::string Count(std::uint64_t count, const char* one, const char* many) {
@@ -20,6 +22,8 @@ std::string Notes(const ConversionNotes& notes) {
     add(page.undrawableCells, "cell not drawable", "cells not drawable");
     add(page.ctrlZCodes, "code holds a Ctrl-Z (1A)", "codes hold a Ctrl-Z (1A)");
     add(page.lineCodes, "code holds 0A/0D", "codes hold 0A/0D");
+    if (notes.bareLineFeedsRead > 0)
+        text += (text.empty() ? "; " : ", ") + BareLineFeedsRead(notes.bareLineFeedsRead, !notes.bareLineFeedsDown);
     return text;
 }
 

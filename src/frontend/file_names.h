@@ -18,7 +18,3 @@ bool DenoteSameFile(const std::string& sourceName, const std::string& destinatio
 // An ANSI file already there is a source, not a destination: "kelvoran *.ans"
 // hands the second source over as the destination.
 bool ExistingAnsiFile(const std::string& destinationName);
-// For -t: the name without its folders and its last extension, then "." and
-// the extension, in the folder ("art/MENU.V2.ANS" in "out": "out/MENU.V2.avt";
-// ".plan": ".plan.avt").
-std::string TargetName(const std::string& folder, const std::string& sourceName, std::string_view extension);

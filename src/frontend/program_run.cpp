@@ -70,6 +70,11 @@ RunEnd RunProgram(const std::vector<std::string>& arguments, Reporter& reporter)
         ReportUsageError(reporter, twice);
         return {usageErrorStatus, {}};
     }
+    if (std::string error = BareLineFeedError(line); !error.empty()) {
+        reporter.style = MessageStyle::Unix;
+        ReportUsageError(reporter, error);
+        return {usageErrorStatus, {}};
+    }
     if (std::string error = FormatsAskedFor(line).error; !error.empty()) {
         ReportUsageError(reporter, error);
         return {usageErrorStatus, {}};

@@ -14,6 +14,10 @@
 
 namespace {
 
+// The legacy aspect ratio: 135 rows of pixels for 100.
+constexpr std::int64_t stretchedRows = 135;
+constexpr std::int64_t plainRows = 100;
+
 // Rows that libansilove draws at a time: a band is small beside the canvas.
 constexpr int bandRows = 256;
 
@@ -25,15 +29,45 @@ std::string Size(long long width, long long height) {
     return std::to_string(width) + " x " + std::to_string(height) + " pixels";
 }
 
+std::uint8_t AnsiloveFont(PictureFont font) {
+    switch (font) {
+        case PictureFont::Vga: return ANSILOVE_FONT_CP437;
+        case PictureFont::Vga50: return ANSILOVE_FONT_CP437_80x50;
+        case PictureFont::Cp737: return ANSILOVE_FONT_CP737;
+        case PictureFont::Cp775: return ANSILOVE_FONT_CP775;
+        case PictureFont::Cp850: return ANSILOVE_FONT_CP850;
+        case PictureFont::Cp852: return ANSILOVE_FONT_CP852;
+        case PictureFont::Cp857: return ANSILOVE_FONT_CP857;
+        case PictureFont::Cp860: return ANSILOVE_FONT_CP860;
+        case PictureFont::Cp861: return ANSILOVE_FONT_CP861;
+        case PictureFont::Cp862: return ANSILOVE_FONT_CP862;
+        case PictureFont::Cp863: return ANSILOVE_FONT_CP863;
+        case PictureFont::Cp865: return ANSILOVE_FONT_CP865;
+        case PictureFont::Cp866: return ANSILOVE_FONT_CP866;
+        case PictureFont::Cp869: return ANSILOVE_FONT_CP869;
+        case PictureFont::Topaz: return ANSILOVE_FONT_TOPAZ;
+        case PictureFont::TopazPlus: return ANSILOVE_FONT_TOPAZ_PLUS;
+        case PictureFont::Topaz500Plus: return ANSILOVE_FONT_TOPAZ500_PLUS;
+        case PictureFont::MicroKnight: return ANSILOVE_FONT_MICROKNIGHT;
+        case PictureFont::MicroKnightPlus: return ANSILOVE_FONT_MICROKNIGHT_PLUS;
+        case PictureFont::MoSoul: return ANSILOVE_FONT_MOSOUL;
+        case PictureFont::PotNoodle: return ANSILOVE_FONT_POT_NOODLE;
+    }
+    return ANSILOVE_FONT_CP437;
+}
+
 // Rows of cells drawn by libansilove at scale 1: its PNG, or nothing when it
 // fails (for want of memory).
-std::string DrawnPng(const char* cells, std::size_t length, int columns, const PictureOptions& options) {
+std::string DrawnPng(const char* cells, std::size_t length, int columns, const PictureOptions& options,
+                     bool stretched) {
     ansilove_ctx context;
     ansilove_options settings;
     if (ansilove_init(&context, &settings) != 0) return "";
     settings.columns = static_cast<std::int16_t>(columns);
     settings.bits = static_cast<std::uint8_t>(options.fontWidth);
     settings.icecolors = options.iceColours;
+    settings.font = AnsiloveFont(options.font);
+    settings.dos = stretched;
     // The loader only reads the cells; the height is length / 2 / columns.
     context.buffer = reinterpret_cast<std::uint8_t*>(const_cast<char*>(cells));
     context.length = length;
@@ -79,6 +113,18 @@ void CopyScaled(gdImagePtr band, gdImagePtr canvas, int top, int scale) {
     }
 }
 
+// The whole canvas resampled 1.35 times as tall, as libansilove stretches
+// a picture; the canvas is given up.
+gdImagePtr Stretched(gdImagePtr canvas) {
+    int width = gdImageSX(canvas);
+    int height = static_cast<int>(std::int64_t{gdImageSY(canvas)} * stretchedRows / plainRows);
+    gdImagePtr stretched = gdImageCreateTrueColor(width, height);
+    if (stretched != nullptr)
+        gdImageCopyResampled(stretched, canvas, 0, 0, 0, 0, width, height, gdImageSX(canvas), gdImageSY(canvas));
+    gdImageDestroy(canvas);
+    return stretched;
+}
+
 }  // namespace
 
 void AppendPageRow(CellGrid& grid, const Page& page, int row, int columns, bool iceColours) {
@@ -100,7 +146,8 @@ std::string PictureOptionsError(const PictureOptions& options, int rows, int col
     if (options.scale < 1 || options.scale > largestScale) return "the scale must be 1 to 8";
     if (rows < 1 || rows > pageRows) return "the rows to draw must be 1 to " + std::to_string(pageRows);
     long long width = 1LL * columns * options.fontWidth * options.scale;
-    long long height = 1LL * rows * glyphHeight * options.scale;
+    long long height = 1LL * rows * GlyphHeight(options.font) * options.scale;
+    if (options.stretched) height = height * stretchedRows / plainRows;
     if (width * height > largestPicture)
         return "the picture would be " + Size(width, height) + ", more than the " + std::to_string(largestPicture) +
                " pixels a picture may have (10,000 rows at scale 2)";
@@ -112,11 +159,12 @@ Picture DrawCellGrid(const CellGrid& grid, const PictureOptions& options, const 
     auto rowBytes = static_cast<std::size_t>(grid.columns) * 2;
     auto rows = static_cast<int>(grid.bytes.size() / rowBytes);
     int width = grid.columns * options.fontWidth * options.scale;
-    int height = rows * glyphHeight * options.scale;
+    int height = rows * GlyphHeight(options.font) * options.scale;
     std::string noMemory = "not enough memory to draw a picture of " + Size(width, height);
-    // A picture of one band as it is, the most common one.
+    // A picture of one band as it is, the most common one; stretched by
+    // libansilove itself, as the archives' pictures are.
     if (rows <= bandRows && options.scale == 1 && !paint) {
-        std::string png = DrawnPng(grid.bytes.data(), grid.bytes.size(), grid.columns, options);
+        std::string png = DrawnPng(grid.bytes.data(), grid.bytes.size(), grid.columns, options, options.stretched);
         return png.empty() ? Picture{"", noMemory} : Picture{png, ""};
     }
     gdImagePtr canvas = gdImageCreate(width, height);
@@ -124,7 +172,7 @@ Picture DrawCellGrid(const CellGrid& grid, const PictureOptions& options, const 
     for (int top = 0; top < rows; top += bandRows) {
         int bandHeight = std::min(bandRows, rows - top);
         std::string png = DrawnPng(grid.bytes.data() + static_cast<std::size_t>(top) * rowBytes,
-                                   static_cast<std::size_t>(bandHeight) * rowBytes, grid.columns, options);
+                                   static_cast<std::size_t>(bandHeight) * rowBytes, grid.columns, options, false);
         gdImagePtr band = png.empty()
                               ? nullptr
                               : gdImageCreateFromPngPtr(static_cast<int>(png.size()), const_cast<char*>(png.data()));
@@ -132,10 +180,12 @@ Picture DrawCellGrid(const CellGrid& grid, const PictureOptions& options, const 
             gdImageDestroy(canvas);
             return {"", noMemory};
         }
-        CopyScaled(band, canvas, top * glyphHeight * options.scale, options.scale);
+        CopyScaled(band, canvas, top * GlyphHeight(options.font) * options.scale, options.scale);
         gdImageDestroy(band);
     }
     if (paint) paint(canvas);
+    if (options.stretched) canvas = Stretched(canvas);
+    if (canvas == nullptr) return {"", noMemory};
     int size = 0;
     void* png = gdImagePngPtr(canvas, &size);
     // The canvas goes before the bytes are copied: the two largest blocks are

@@ -29,7 +29,7 @@ void PaintFrames(gdImagePtr image, int rows, int columns, const std::vector<Cell
     int frame = Allocate(image, frameColour);
     int gap = Allocate(image, gapColour);
     int cellWidth = options.fontWidth * options.scale;
-    int cellHeight = glyphHeight * options.scale;
+    int cellHeight = GlyphHeight(options.font) * options.scale;
     int gapLeft = columns * cellWidth;
     gdImageFilledRectangle(image, gapLeft, 0, gapLeft + compareGapColumns * cellWidth - 1, rows * cellHeight - 1, gap);
     for (const CellPosition& cell : differing) {
@@ -43,7 +43,10 @@ void PaintFrames(gdImagePtr image, int rows, int columns, const std::vector<Cell
 }  // namespace
 
 Picture ComparePicture(const Page& source, const Page& converted, int rows, const std::vector<CellPosition>& differing,
-                       const PictureOptions& options) {
+                       const PictureOptions& asked) {
+    // Cells are framed where they stand: the pixels stay square.
+    PictureOptions options = asked;
+    options.stretched = false;
     // Pages of different widths side by side: each as wide as the wider one.
     int columns = std::max(source.columns, converted.columns);
     std::string error = PictureOptionsError(options, rows, 2 * columns + compareGapColumns);

@@ -25,5 +25,6 @@ constexpr std::uint32_t gapColour = 0x808080;
 // Rows 0..rows-1 of both pages. A differing cell gets a frame one font pixel
 // wide on its own outermost pixels, in the picture of each page: the glyph's
 // inside stays visible, and frames of neighbouring cells do not overlap.
+// The picture is never stretched.
 Picture ComparePicture(const Page& source, const Page& converted, int rows, const std::vector<CellPosition>& differing,
                        const PictureOptions& options);

@@ -6,16 +6,14 @@
 
 #include "base/attribute.h"
 #include "pictures/cell_grid.h"
+#include "pictures/palette.h"
 
 namespace {
 
-constexpr int paletteSize = 16;
 // A GIF delay is 16 bits of centiseconds.
 constexpr int longestDelay = 65535;
 // The GIF bytes are handed on in pieces of this size.
 constexpr std::size_t sinkPiece = 64 * 1024;
-
-using Palette = std::array<int, paletteSize>;
 
 Cell ShownCell(Cell cell, bool iceColours, BlinkPhase phase) {
     if (iceColours || (cell.attribute & blinkBit) == 0) return cell;
@@ -27,22 +25,6 @@ Cell ShownCell(Cell cell, bool iceColours, BlinkPhase phase) {
 gdImagePtr DecodedPicture(const Picture& picture) {
     if (!picture.error.empty()) return nullptr;
     return gdImageCreateFromPngPtr(static_cast<int>(picture.png.size()), const_cast<char*>(picture.png.data()));
-}
-
-// The colour of each attribute's background, read from libansilove's own
-// picture of 16 blanks in iCE colours.
-bool ReadPalette(Palette& colours) {
-    CellGrid grid;
-    grid.columns = paletteSize;
-    for (int colour = 0; colour < paletteSize; ++colour) grid.bytes.append({' ', static_cast<char>(colour << 4)});
-    gdImagePtr image = DecodedPicture(DrawCellGrid(grid, PictureOptions{true, 8, 1}));
-    if (image == nullptr) return false;
-    for (std::size_t colour = 0; colour < colours.size(); ++colour) {
-        int pixel = gdImageGetPixel(image, static_cast<int>(colour) * 8, 0);
-        colours[colour] = gdTrueColor(gdImageRed(image, pixel), gdImageGreen(image, pixel), gdImageBlue(image, pixel));
-    }
-    gdImageDestroy(image);
-    return true;
 }
 
 // A palette image in the one colour table, all of it colour 0.
@@ -121,7 +103,7 @@ SinkContext ContextFor(GifAnimation& animation) {
 }
 
 int CellWidth(const GifAnimation& animation) { return animation.options.fontWidth * animation.options.scale; }
-int CellHeight(const GifAnimation& animation) { return glyphHeight * animation.options.scale; }
+int CellHeight(const GifAnimation& animation) { return GlyphHeight(animation.options.font) * animation.options.scale; }
 
 // Writes the held frame, lasting until `until`.
 void WritePending(GifAnimation& animation, int until) {
@@ -154,6 +136,9 @@ GifAnimation BeginGif(ByteSink sink, int rows, int columns, const PictureOptions
     GifAnimation animation;
     animation.sink = sink;
     animation.options = options;
+    // Frames are rectangles of the picture where they stand, and a stretched
+    // picture is resampled as a whole: the animation keeps square pixels.
+    animation.options.stretched = false;
     animation.rows = rows;
     animation.columns = columns;
     animation.error = PictureOptionsError(options, rows, columns);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/byte_sink.h"
+#include "pictures/palette.h"
 #include "pictures/picture.h"
 #include "screen/page.h"
 
@@ -23,12 +24,12 @@ enum class BlinkPhase { Shown, Hidden };
 struct GifAnimation {
     ByteSink sink;
     PictureOptions options;
-    int rows = 0;                   // of the picture; the page's rows past it are not shown
-    int columns = defaultColumns;   // of the picture, the page's width
-    std::vector<Cell> shown;        // what the frames so far show, rows x columns
-    std::array<int, 16> colours{};  // the colour table, in attribute order, as 0xRRGGBB
-    void* pending = nullptr;        // the frame held back, a gdImagePtr
-    int pendingLeft = 0;            // in pixels
+    int rows = 0;                  // of the picture; the page's rows past it are not shown
+    int columns = defaultColumns;  // of the picture, the page's width
+    std::vector<Cell> shown;       // what the frames so far show, rows x columns
+    Palette colours{};             // the one colour table
+    void* pending = nullptr;       // the frame held back, a gdImagePtr
+    int pendingLeft = 0;           // in pixels
     int pendingTop = 0;
     int pendingSince = 0;  // centiseconds
     std::string written;   // GIF bytes waiting to go to the sink
@@ -36,7 +37,9 @@ struct GifAnimation {
 };
 
 // Starts the animation of a picture `rows` rows tall and `columns` wide with
-// a frame of the empty black screen at time 0.
+// a frame of the empty black screen at time 0. The pixels stay square: a
+// stretched picture is resampled as a whole, which frames of rectangles
+// cannot be.
 GifAnimation BeginGif(ByteSink sink, int rows, int columns, const PictureOptions& options);
 // The page as shown from `centiseconds` on (not before the previous call).
 void ShowPage(GifAnimation& animation, const Page& page, int centiseconds, BlinkPhase phase);

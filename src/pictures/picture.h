@@ -2,11 +2,12 @@
 
 #include <string>
 
+#include "pictures/picture_fonts.h"
 #include "screen/page.h"
 
 // Pages drawn as PNG pictures in the VGA 8x16 font of the PC text screen.
 
-constexpr int glyphHeight = 16;
+constexpr int glyphHeight = 16;  // of the VGA font; GlyphHeight tells each font's
 constexpr int largestScale = 8;
 // The most pixels a picture may have, so that a picture that could not be
 // drawn in a sysop's memory is refused at once: a 10,000-row page at scale 2
@@ -18,6 +19,10 @@ struct PictureOptions {
     bool iceColours = false;  // attribute bit 7 is a bright background instead of blink
     int fontWidth = 8;        // 8, or 9: the VGA's ninth pixel column, joined for line-drawing glyphs
     int scale = 1;            // 1 to largestScale: every font pixel drawn as scale x scale pixels
+    PictureFont font = PictureFont::Vga;
+    // The legacy aspect ratio of a CRT in text mode: the picture 1.35 times
+    // as tall, resampled, as the art was seen on a 4:3 screen.
+    bool stretched = false;
 };
 
 // The bytes of a PNG file, or the reason why there are none.

@@ -263,6 +263,8 @@ int IsFolder(const std::string& name) {
     return S_ISDIR(found.st_mode) ? 0 : ENOTDIR;
 }
 
+int MakeFolder(const std::string& name) { return mkdir(name.c_str(), 0777) == 0 ? 0 : errno; }
+
 bool SameExistingFile(const std::string& first, const std::string& second) {
     FileStatus a, b;
     return StatusOfName(first, a) == 0 && StatusOfName(second, b) == 0 && SameFile(a, b);

@@ -90,6 +90,8 @@ int CopyOwnerAndMode(DestinationFile& file, const FileStatus& status);
 int RenameFile(const std::string& from, const std::string& to);
 void RemoveFile(const std::string& name);
 int IsFolder(const std::string& name);  // 0, or ENOENT, ENOTDIR, ...
+// A new folder, 0777 less the umask; 0 or the errno of mkdir.
+int MakeFolder(const std::string& name);
 
 // True when both names exist and denote one file (same device and inode).
 bool SameExistingFile(const std::string& first, const std::string& second);

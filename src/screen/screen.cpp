@@ -43,6 +43,6 @@ bool WentPastPage(const Screen& screen) { return screen.page.droppedBelow; }
 
 Cell CellAt(const Screen& screen, int row, int column) { return PageCell(screen.page, row, column); }
 
-int UsedRows(const Screen& screen) { return ShownRows(screen.page, AsStored, Cell{}); }
+int UsedRows(const Screen& screen) { return ShownRows(screen.page, Seen, Cell{}); }
 
 int RowsToShow(const Screen& screen) { return std::max(UsedRows(screen), screen.page.cleared ? screenRows : 0); }

@@ -32,7 +32,8 @@ bool TextEnded(const Screen& screen);
 bool WentPastPage(const Screen& screen);
 // The cell at row and column; blank when the art never reached it.
 Cell CellAt(const Screen& screen, int row, int column);
-// Rows up to the last one holding something other than grey blanks.
+// Rows up to the last one that shows something: a glyph, or a blank whose
+// background or blink is not black's.
 int UsedRows(const Screen& screen);
 // The rows a viewer shows: the used ones, and at least the 25 rows of a
 // terminal's screen when the art cleared it, since the clear covers them all.

@@ -7,8 +7,8 @@
 #include "pictures/gif_animation.h"
 #include "platform/destination.h"
 #include "viewer/arrival.h"
-#include "viewer/output_names.h"
 #include "viewer/picture_look.h"
+#include "viewer/picture_names.h"
 #include "viewer/viewed_art.h"
 
 namespace {
@@ -106,12 +106,10 @@ bool WriteGif(const std::string& name, const std::string& gifName, const ViewReq
 }  // namespace
 
 int WriteGifs(const ViewRequest& request, Reporter& reporter) {
-    std::vector<std::string> gifs;
-    for (const std::string& name : request.names)
-        gifs.push_back(request.outputName.empty() ? name + ".gif" : request.outputName);
-    if (!OutputNamesAreSafe(gifs, request.names, reporter)) return userErrorStatus;
+    std::vector<std::string> gifNames = PictureNames(request, "gif", reporter);
+    if (gifNames.empty()) return userErrorStatus;
     bool allWritten = true;
     for (std::size_t i = 0; i < request.names.size(); ++i)
-        allWritten = WriteGif(request.names[i], gifs[i], request, reporter) && allWritten;
+        allWritten = WriteGif(request.names[i], gifNames[i], request, reporter) && allWritten;
     return allWritten ? 0 : userErrorStatus;
 }

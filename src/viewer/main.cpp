@@ -17,8 +17,10 @@
 #include "viewer/ansi_file.h"
 #include "viewer/art_motion.h"
 #include "viewer/compare_report.h"
+#include "viewer/gallery.h"
 #include "viewer/gif_file.h"
 #include "viewer/picture_files.h"
+#include "viewer/reading_notes.h"
 #include "viewer/sauce_info.h"
 #include "viewer/standard_output.h"
 #include "viewer/view_request.h"
@@ -52,22 +54,7 @@ int UsageError(Reporter& reporter, const std::string& message) {
 
 // What a user should know before trusting the picture.
 void NoteReading(Reporter& reporter, const std::string& name, const ViewRequest& request, const ViewedArt& art) {
-    std::uint64_t sequences = art.screen.parser.sequences;
-    if (art.screen.reading.dialect == ScreenMode::Avatar && request.terminal == TerminalKind::Ansi && sequences > 0)
-        Note(reporter, name,
-             std::to_string(sequences) + (sequences == 1 ? " escape sequence" : " escape sequences") +
-                 ", read as ANSI; a pure AVATAR/0 terminal shows " + (sequences == 1 ? "it" : "them") +
-                 " as text (--terminal=avatar)");
-    int width = art.hasRecord ? SauceColumns(art.fields) : 0;
-    if (width != 0 && width != art.screen.page.columns)
-        Note(reporter, name,
-             "made for " + std::to_string(width) + " columns, shown in " + std::to_string(art.screen.page.columns));
-    std::uint64_t bare = art.screen.terminal.bareLineFeeds;
-    if (bare > 0)
-        Note(reporter, name,
-             BareLineFeedsRead(bare, art.screen.reading.bareLineFeed == BareLineFeed::NewLine) +
-                 (art.screen.reading.bareLineFeed == BareLineFeed::NewLine ? " (--bare-lf=down: one row down)"
-                                                                           : " (--bare-lf=down)"));
+    for (const std::string& note : ReadingNotes(request, art)) Note(reporter, name, note);
 }
 
 ViewLook LookFor(const ViewRequest& request, const ViewedArt& art) {
@@ -145,7 +132,7 @@ int Run(const ViewRequest& request, Reporter& reporter, StandardOutput& out) {
     if (request.help) return WriteOut(out, ViewerHelp()), 0;
     if (request.version) return WriteOut(out, std::string("kelvoran-view ") + programVersion + "\n"), 0;
     if (request.names.empty()) return UsageError(reporter, "missing file operand");
-    if ((request.png || request.gif) && !PicturesBuilt()) {
+    if ((request.png || request.gif || !request.galleryFolder.empty()) && !PicturesBuilt()) {
         ReportProblem(reporter, request.png ? "--png" : "--gif", "this build makes no pictures");
         return usageErrorStatus;
     }
@@ -158,6 +145,7 @@ int Run(const ViewRequest& request, Reporter& reporter, StandardOutput& out) {
     if (request.compare && request.png) return WriteComparePicture(request, reporter, out);
     if (request.png) return WritePictures(request, reporter);
     if (request.gif) return WriteGifs(request, reporter);
+    if (!request.galleryFolder.empty()) return WriteGallery(request, reporter);
     if (request.ansi) return Ansi(request, reporter, out);
     if (request.compare) return Compare(request, reporter, out);
     if (request.info) return Info(request, reporter, out);

@@ -1,18 +1,23 @@
 #include "viewer/picture_files.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "pictures/compare_picture.h"
+#include "pictures/thumbnail.h"
 #include "platform/destination.h"
 #include "platform/files.h"
 #include "screen/screen_compare.h"
-#include "viewer/output_names.h"
 #include "viewer/picture_look.h"
+#include "viewer/picture_names.h"
 #include "viewer/viewed_art.h"
 
 namespace {
+
+constexpr int keptHeap = 64 * 1024 * 1024;
 
 // The picture written whole, never over a file the run has read.
 bool Saved(const Picture& picture, const std::string& name, const std::vector<FileStatus>& read, Reporter& reporter) {
@@ -32,16 +37,30 @@ bool Saved(const Picture& picture, const std::string& name, const std::vector<Fi
 bool PicturesBuilt() { return true; }
 
 PictureOptions PictureOptionsFor(const ViewRequest& request, const ViewedArt& art) {
-    return PictureOptions{IceColours(request.ice, art.record), request.fontWidth, request.scale};
+    PictureOptions options;
+    options.iceColours = IceColours(request.ice, art.record);
+    options.scale = request.scale;
+    // The letter spacing, aspect ratio and font of a character file's record
+    // (TFlags bits 1-2 and 3-4, TInfoS), read as `ansilove -S` reads them.
+    bool character = art.hasRecord && art.fields.dataType == sauceCharacterData;
+    int spacing = (art.fields.tFlags >> 1) & 3;
+    int aspect = (art.fields.tFlags >> 3) & 3;
+    options.fontWidth = request.fontWidth != 0 ? request.fontWidth : character && spacing == 2 ? 9 : 8;
+    options.stretched = character && aspect == 1;
+    if (character) options.font = FontNamed(art.fields.fontName);
+    return options;
 }
 
 int WritePictures(const ViewRequest& request, Reporter& reporter) {
-    std::vector<std::string> pictures;
-    for (const std::string& name : request.names)
-        pictures.push_back(request.outputName.empty() ? name + ".png" : request.outputName);
-    if (!OutputNamesAreSafe(pictures, request.names, reporter)) return userErrorStatus;
+    std::vector<std::string> pictures = PictureNames(request, "png", reporter);
+    if (pictures.empty()) return userErrorStatus;
+    // Each picture's buffers (the PNG writer's above all) would otherwise go
+    // back to the system when freed and be faulted in again for the next one.
+    mallopt(M_TRIM_THRESHOLD, keptHeap);
+    mallopt(M_MMAP_THRESHOLD, keptHeap);
     bool allWritten = true;
     std::vector<FileStatus> read;
+    ThumbnailCache thumbnails;
     for (std::size_t i = 0; i < request.names.size(); ++i) {
         ViewedArt art;
         if (!DrawViewedArt(request.names[i], request, reporter, art)) {
@@ -49,9 +68,12 @@ int WritePictures(const ViewRequest& request, Reporter& reporter) {
             continue;
         }
         read.push_back(art.identity);
+        PictureOptions options = PictureOptionsFor(request, art);
         // Art that draws no cell is the page as it stands: one blank row.
         int rows = std::max(RowsToShow(art.screen), 1);
-        Picture picture = PagePicture(art.screen.page, rows, PictureOptionsFor(request, art));
+        Picture picture = request.thumbnailWidth == 0
+                              ? PagePicture(art.screen.page, rows, options)
+                              : PageThumbnail(art.screen.page, rows, options, request.thumbnailWidth, thumbnails);
         allWritten = Saved(picture, pictures[i], read, reporter) && allWritten;
     }
     return allWritten ? 0 : userErrorStatus;

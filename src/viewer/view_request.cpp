@@ -70,7 +70,7 @@ void SetLineSpeed(ViewRequest& request, const std::string& argument) {
 
 // One line per option: its spelling (its id is its place here), what it
 // sets, its lines in --help.
-const std::array<ViewOption, 18> options = {{
+const std::array<ViewOption, 21> options = {{
     {{"--help", "-h", 0},
      [](ViewRequest& r, const std::string&) { r.help = true; },
      "  -h, --help         show this help and exit\n"},
@@ -129,9 +129,25 @@ const std::array<ViewOption, 18> options = {{
      "      --baud=BPS     the line speed of --gif in bit/s (default 9600): 300,\n"
      "                     1200, 2400, 4800, 9600, 14400, 19200, 28800, 33600,\n"
      "                     56000 or 57600; ten bits a byte\n"},
+    {{"--gallery", "", 0, true},
+     [](ViewRequest& r, const std::string& a) { r.galleryFolder = a; },
+     "      --gallery=DIR  one HTML page, DIR/index.html, with its pictures in DIR:\n"
+     "                     files of one name are a source and its conversions,\n"
+     "                     shown side by side with differing cells framed\n"},
+    {{"--target-directory", "-t", 0, true},
+     [](ViewRequest& r, const std::string& a) {
+         if (!r.targetFolder.empty()) r.error = "-t names one folder";
+         r.targetFolder = a;
+     },
+     "  -t, --target-directory=DIR  put the pictures of --png or --gif in DIR,\n"
+     "                     each named as kelvoran -t names its files (DIR/NAME.png)\n"},
+    {{"--width", "", 0, true},
+     [](ViewRequest& r, const std::string& a) { SetNumber(r.thumbnailWidth, "--width", r, a); },
+     "      --width=N      --png thumbnails N pixels wide, the height scaled alike\n"},
     {{"--font-width", "", 0, true},
      [](ViewRequest& r, const std::string& a) { SetNumber(r.fontWidth, "--font-width", r, a); },
-     "      --font-width=9 pictures in the 9-pixel-wide VGA font (default 8)\n"},
+     "      --font-width=9 pictures in the 9-pixel-wide VGA font (default 8, or 9\n"
+     "                     where the SAUCE record asks for 9-pixel letters)\n"},
     {{"--scale", "", 0, true},
      [](ViewRequest& r, const std::string& a) { SetNumber(r.scale, "--scale", r, a); },
      "      --scale=N      pictures with every font pixel N x N pixels, 1 to 8\n"},
@@ -144,6 +160,8 @@ const std::array<ViewOption, 18> options = {{
      "                     (--ansi without it: standard output)\n"},
 }};
 
+constexpr int largestThumbnail = 8192;
+
 // The id of an option, its place in the table.
 int OptionId(std::string_view spelling) {
     for (std::size_t i = 0; i < options.size(); ++i)
@@ -154,13 +172,20 @@ int OptionId(std::string_view spelling) {
 // Checks the options that make files, and takes the picture's name of
 // --compare --png out of the names; returns why they do not go together, or
 // nothing.
-std::string FileOptionsError(ViewRequest& request, bool outputGiven) {
+std::string FileOptionsError(ViewRequest& request, bool outputGiven, bool widthGiven) {
     if (request.png + request.ansi + request.gif > 1)
         return "--png, --ansi and --gif make different files: give one of them";
     if (request.gif && (request.compare || request.info)) return "--gif animates each file: no --compare or --info";
+    if (!request.targetFolder.empty() && outputGiven) return "-o and -t both say where the pictures go: give one";
+    if (!request.galleryFolder.empty() && (request.png || request.gif || request.ansi || request.compare ||
+                                           request.info || outputGiven || !request.targetFolder.empty()))
+        return "--gallery makes its own page and pictures: no --png, --gif, --ansi, --compare, --info, -o or -t";
+    if (widthGiven && (request.thumbnailWidth < 1 || request.thumbnailWidth > largestThumbnail))
+        return "the width must be 1 to " + std::to_string(largestThumbnail);
     if (request.ansi && (request.compare || request.info)) return "--ansi writes one page: no --compare or --info";
     if (request.png && request.info) return "--png draws pages: no --info";
-    if (request.fontWidth != 8 && request.fontWidth != 9) return "the font width must be 8 or 9";
+    if (request.fontWidth != 0 && request.fontWidth != 8 && request.fontWidth != 9)
+        return "the font width must be 8 or 9";
     if (request.scale < 1 || request.scale > 8) return "the scale must be 1 to 8";
     std::size_t names = request.names.size();
     if (request.compare && request.png) {
@@ -186,6 +211,7 @@ std::string IdleOptionError(const ViewRequest& request, const CommandLine& line)
     auto given = [&](std::string_view option) { return HasOption(line, OptionId(option)); };
     if (given("--ice") && given("--no-ice")) return "--ice and --no-ice undo each other: give one of them";
     bool pictures = request.png || request.gif;
+    bool gallery = !request.galleryFolder.empty();
     const char* beside = request.info ? "--info" : "--ansi";
     struct Idle {
         const char* option;
@@ -199,9 +225,11 @@ std::string IdleOptionError(const ViewRequest& request, const CommandLine& line)
                          : "does nothing without --compare"},
         {"--ice", !request.info && !request.ansi, std::string("does nothing with ") + beside},
         {"--no-ice", !request.info && !request.ansi, std::string("does nothing with ") + beside},
-        {"--font-width", pictures, "does nothing without --png or --gif"},
-        {"--scale", pictures, "does nothing without --png or --gif"},
+        {"--font-width", pictures || gallery, "does nothing without --png, --gif or --gallery"},
+        {"--scale", pictures || gallery, "does nothing without --png, --gif or --gallery"},
         {"--baud", request.gif, "does nothing without --gif"},
+        {"--target-directory", pictures && !request.compare, "does nothing without --png or --gif"},
+        {"--width", request.png && !request.compare, "does nothing without --png"},
     };
     for (const Idle& option : idle)
         if (!option.works && given(option.option)) return std::string(option.option) + " " + option.reason;
@@ -224,7 +252,8 @@ ViewRequest ReadViewRequest(const std::vector<std::string>& words) {
     request.names = line.names;
     bool outputGiven = HasOption(line, static_cast<int>(options.size() - 1));  // -o, the table's last
     if (request.error.empty() && outputGiven && request.outputName.empty()) request.error = "-o names no file";
-    if (request.error.empty()) request.error = FileOptionsError(request, outputGiven);
+    bool widthGiven = HasOption(line, OptionId("--width"));
+    if (request.error.empty()) request.error = FileOptionsError(request, outputGiven, widthGiven);
     if (request.error.empty()) request.error = IdleOptionError(request, line);
     return request;
 }
@@ -235,6 +264,8 @@ std::string ViewerHelp() {
         "  or:  kelvoran-view --compare [OPTION]... SOURCE CONVERTED [--png OUT.png]\n"
         "  or:  kelvoran-view --png [OPTION]... FILE... | --ansi FILE [-o OUT]\n"
         "  or:  kelvoran-view --gif [--baud=BPS] [OPTION]... FILE...\n"
+        "  or:  kelvoran-view --png|--gif -t DIR [--width=N] [OPTION]... FILE...\n"
+        "  or:  kelvoran-view --gallery=DIR [OPTION]... FILE...\n"
         "Draw ANSI art, or AVATAR/0 art for names ending in .avt, as a terminal shows it.\n\n";
     for (const ViewOption& option : options) text += option.help;
     text +=

@@ -26,12 +26,15 @@ struct ViewRequest {
     IceChoice ice = IceChoice::FromRecord;
     int columns = 0;  // the page's width; 0: as the SAUCE record says, else 80
     BareLineFeed bareLineFeed = BareLineFeed::NewLine;
-    bool png = false;        // pictures; with compare, one picture of both
-    bool ansi = false;       // the page as ANSI text
-    bool gif = false;        // animated pictures of the art arriving
-    int lineSpeed = 9600;    // --baud, bits per second, for --gif
-    std::string outputName;  // -o: the picture or ANSI file, for one file
-    int fontWidth = 8;
+    bool png = false;           // pictures; with compare, one picture of both
+    bool ansi = false;          // the page as ANSI text
+    bool gif = false;           // animated pictures of the art arriving
+    int lineSpeed = 9600;       // --baud, bits per second, for --gif
+    std::string outputName;     // -o: the picture or ANSI file, for one file
+    std::string targetFolder;   // -t: the folder of every picture
+    std::string galleryFolder;  // --gallery: the folder of the page and its pictures
+    int thumbnailWidth = 0;     // --width: pictures this many pixels wide; 0 for their own width
+    int fontWidth = 0;          // 8 or 9; 0: as the SAUCE record's letter spacing says
     int scale = 1;
     std::vector<std::string> names;  // with compare and png: SOURCE, CONVERTED (the picture's name taken out)
     std::string error;               // a usage error, GNU worded; empty when the line is good

@@ -23,6 +23,7 @@ bool OpenViewedArt(const std::string& name, Reporter& reporter, ArtSource& sourc
     }
     FileFailure failure = ReadArtRecord(source);
     if (!Failed(failure)) failure.error = StatusOfSource(source.file, art.identity);
+    art.fileSize = source.fileSize;
     if (Failed(failure)) {
         CloseArtSource(source);
         ReportFileError(reporter, name, failure.error);

@@ -18,8 +18,9 @@ struct ViewedArt {
     Screen screen;
     bool hasRecord = false;
     SauceFields fields;
-    SauceRecord record;   // as read, to be kept behind a copy in another format
-    FileStatus identity;  // the file read, which no output of the run may replace
+    SauceRecord record;          // as read, to be kept behind a copy in another format
+    FileStatus identity;         // the file read, which no output of the run may replace
+    std::uint64_t fileSize = 0;  // of a regular file, its record included
 };
 
 // The reading of a file of that name as the request asks.
