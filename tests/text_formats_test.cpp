@@ -6,6 +6,7 @@
 #include "conversion/output_format.h"
 #include "screen/cell_looks.h"
 #include "screen/screen.h"
+#include "writers/text_codes.h"
 
 namespace {
 
@@ -28,6 +29,12 @@ std::string Written(const Screen& screen, const OutputFormat& format, bool ice =
     return output;
 }
 
+std::string Repeated(const std::string& text, int count) {
+    std::string all;
+    for (int i = 0; i < count; ++i) all += text;
+    return all;
+}
+
 struct SpellingCase {
     const char* what;
     const OutputFormat* format;
@@ -48,7 +55,9 @@ const SpellingCase spellingCases[] = {
     {"ans: four cells cost as much as their move: blanks", &ansiFormat, "A\x1b[4CB", "\x1b[0mA    B"},
     {"ans: five cells: a move", &ansiFormat, "A\x1b[5CB", "\x1b[0mA\x1b[5CB"},
     {"ans: no move across a row end: the next row starts with a printed cell", &ansiFormat,
-     std::string(80, 'x') + "\x1b[3Cy", "\x1b[0m" + std::string(80, 'x') + "   y"},
+     std::string(80, 'x') + "\x1b[6Cy", "\x1b[0m" + std::string(80, 'x') + "      y"},
+    {"utf8ans: no move across a row end after glyphs of several bytes", &utf8AnsiFormat,
+     std::string(80, '\xdb') + "\x1b[6Cy", "\x1b[0m" + Repeated("\xe2\x96\x88", 80) + "      y"},
     {"ans: no move over blanks in a colour", &ansiFormat, "A\x1b[44m     \x1b[0mB", "\x1b[0mA\x1b[44m     \x1b[0mB"},
     {"ans: a line end at a row's start is LF alone", &ansiFormat, "A\r\n\r\nB", "\x1b[0mA\r\n\nB"},
     {"painted ANSI: every line end is CR LF", &ansiPageFormat, "A\r\n\r\nB", "\x1b[0mA\r\n\r\nB"},
@@ -65,9 +74,11 @@ const SpellingCase spellingCases[] = {
     {"pcb: a clear in black, the empty rows as LF alone", &pcBoardFormat, "\x1b[2J\x1b[3;1HX", "@X07@CLS@\n\nX"},
     {"pcb: a lower-case hex digit is never written", &pcBoardFormat, "\x1b[1;36;42mx", "@X2Bx"},
     {"pipe: foreground with bright, then background", &pipeFormat, "\x1b[1;37;44mHi\x1b[0;31mR", "|15|17Hi|04|16R"},
+    {"pipe: two-digit codes", &pipeFormat, "\x1b[1;32;41mG\x1b[45mM", "|10|20G|21M"},
     {"pipe: a text | before a digit, a capital or a | is kept text by a blank and a backspace", &pipeFormat,
      "a|1b||x|Z|", "|07|16a| \b1b| \b|x| \bZ|"},
-    {"pipe: a text | before a colour code is kept text as well", &pipeFormat, "|\x1b[31mr", "|07|16| \b|04r"},
+    {"pipe: a text | before a colour code is kept text by a reset, which paints no cell", &pipeFormat, "|\x1b[31mr",
+     "|07|16|\x1b[0m|04|16r"},
     {"pipe: blink has no code without iCE colours: the glyph is written steady", &pipeFormat, "\x1b[5;31mX", "|04|16X",
      1},
     {"pipe with iCE colours: bright backgrounds are |24-|31, turned off by a reset", &pipeFormat,
@@ -111,6 +122,25 @@ TEST(TextFormats, PaintAColouredClearWithTheirOwnCodes) {
                   rows + "\x01N");
     EXPECT_EQ(Written(screen, pcBoardFormat),
               "@X07@CLS@X@X17" + std::string(defaultColumns * screenRows - 2, ' ') + "@X07");
+}
+
+// The cells a format changes are counted only where MayLookChanged says a
+// look may change them: every look of every format, on every glyph in every
+// attribute, keeps to it.
+TEST(TextFormats, LooksChangeOnlyTheCellsTheCountLooksAt) {
+    for (const OutputFormat* format : OutputFormats()) {
+        for (bool ice : {false, true}) {
+            PageForm form = format->page;
+            form.iceColours = ice;
+            for (int glyph = 0; glyph < 256; ++glyph)
+                for (int attribute = 0; attribute < 256; ++attribute) {
+                    Cell cell{static_cast<std::uint8_t>(glyph), static_cast<std::uint8_t>(attribute)};
+                    if (IsBlank(cell.character) || MayLookChanged(cell)) continue;
+                    ASSERT_EQ(Visible(form.look(cell)), Visible(cell))
+                        << format->name << " glyph " << glyph << " attribute " << attribute;
+                }
+        }
+    }
 }
 
 // Random pages drawn back by the ANSI screen model: the same cells as the

@@ -9,3 +9,7 @@ std::string TargetName(const std::string& folder, const std::string& sourceName,
     std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
     return prefix + base + "." + std::string(extension);
 }
+
+std::string SecondTargetFolder(const std::string& first, const std::string& second) {
+    return "-t names one target folder, not both '" + first + "' and '" + second + "'";
+}

@@ -10,3 +10,5 @@
 // extension, in the folder ("art/MENU.V2.ANS" in "out": "out/MENU.V2.avt";
 // ".plan": ".plan.avt").
 std::string TargetName(const std::string& folder, const std::string& sourceName, std::string_view extension);
+// The usage error of a second -t: which folder was meant is not guessed.
+std::string SecondTargetFolder(const std::string& first, const std::string& second);

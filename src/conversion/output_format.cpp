@@ -48,7 +48,7 @@ const OutputFormat pcBoardFormat = {
 // Pipe-code files have no extension of their own in the packages that read
 // them; this one tells them from the ANSI and Ctrl-A files beside them.
 const OutputFormat pipeFormat = {
-    "pipe",        "pipe",  ScreenMode::Ansi, sauceCharacterData, sauceAsciiFileType, {SeenInAnsi, "\r\n"},
+    "pipe",        "pipe",  ScreenMode::Ansi, sauceCharacterData, sauceAsciiFileType, {SeenInPipe, "\r\n"},
     WritePipePage, nullptr, TextFormat::Pipe,
 };
 

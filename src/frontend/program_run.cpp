@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cli/console_texts.h"
+#include "cli/target_folder.h"
 #include "cli/version.h"
 #include "conversion/open_destination.h"
 #include "frontend/asked_formats.h"
@@ -45,7 +46,7 @@ std::string TargetGivenTwice(const CommandLine& line) {
     for (const FoundOption& option : line.options)
         if (option.id == targetOption) folders.push_back(option.argument);
     if (folders.size() < 2) return "";
-    return "-t names one target folder, not both '" + folders[0] + "' and '" + folders[1] + "'";
+    return SecondTargetFolder(folders[0], folders[1]);
 }
 
 }  // namespace

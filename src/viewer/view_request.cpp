@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "cli/command_line.h"
+#include "cli/target_folder.h"
 #include "conversion/output_format.h"
 #include "screen/page.h"
 #include "viewer/line_speed.h"
@@ -136,7 +137,7 @@ const std::array<ViewOption, 21> options = {{
      "                     shown side by side with differing cells framed\n"},
     {{"--target-directory", "-t", 0, true},
      [](ViewRequest& r, const std::string& a) {
-         if (!r.targetFolder.empty()) r.error = "-t names one folder";
+         if (!r.targetFolder.empty()) r.error = SecondTargetFolder(r.targetFolder, a);
          r.targetFolder = a;
      },
      "  -t, --target-directory=DIR  put the pictures of --png or --gif in DIR,\n"

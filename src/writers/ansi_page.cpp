@@ -61,8 +61,6 @@ std::string_view Utf8Glyph(std::uint8_t glyph) {
     return glyphs[glyph];
 }
 
-bool AnySettable(std::uint8_t) { return true; }
-
 void Position(Code& out, int row, int column) {
     out += "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";  // CUP
 }
@@ -79,7 +77,7 @@ const TextCodes paintedAnsiCodes{
     .walk = {},
     .colour = ColourSequence,
     .glyph = GlyphByte,
-    .settable = AnySettable,
+    .settable = nullptr,
     .clear = clearAndHome,
     .clearInForce = true,
     .eraseLine = "\x1b[K",
@@ -96,7 +94,7 @@ const TextCodes ansiCodes{
     .walk = {},
     .colour = ShortestColour,
     .glyph = GlyphByte,
-    .settable = AnySettable,
+    .settable = nullptr,
     .clear = clearAndHome,
     .clearInForce = true,
     .eraseLine = "\x1b[K",
@@ -112,7 +110,7 @@ const TextCodes utf8AnsiCodes{
     .walk = {},
     .colour = ShortestColour,
     .glyph = Utf8Glyph,
-    .settable = AnySettable,
+    .settable = nullptr,
     .clear = clearAndHome,
     .clearInForce = true,
     .eraseLine = "\x1b[K",

@@ -52,8 +52,6 @@ std::string_view Glyph(std::uint8_t glyph) {
                           : GlyphByte(glyph);
 }
 
-bool AnySettable(std::uint8_t) { return true; }
-
 // An operand of 80h and more moves right by the operand less 7Fh.
 void Right(Code& out, int count) {
     for (; count > 0; count -= 128) CtrlA(out, static_cast<char>(0x7F + std::min(count, 128)));
@@ -65,7 +63,7 @@ const TextCodes ctrlACodes{
     .walk = {false, true, false},
     .colour = Colour,
     .glyph = Glyph,
-    .settable = AnySettable,
+    .settable = nullptr,
     .clear = "\x01L",
     .clearInForce = false,
     .eraseLine = "\x01>",

@@ -9,15 +9,6 @@
 
 namespace {
 
-// Without iCE colours the blink bit has no code every reader keeps (one
-// swallows |24-|29): glyphs are written steady, and blanks look the same
-// without it.
-Cell SeenInPipe(Cell cell) {
-    Cell seen = SeenInAnsi(cell);
-    seen.attribute &= static_cast<std::uint8_t>(~blinkBit);
-    return seen;
-}
-
 void PipeCode(Code& out, int number) {
     out += '|';
     out += static_cast<char>('0' + number / 10);
@@ -42,15 +33,13 @@ void Colour(Code& out, int from, std::uint8_t to) {
         PipeCode(out, 16 + (background & 7) + ((background & 8) != 0 ? 8 : 0));
 }
 
-bool AnySettable(std::uint8_t) { return true; }
-
 // A pipe-code file has no clear, erase or cursor code that the packages
 // read alike: the rows are written out in full where they need a colour.
 const TextCodes pipeCodes{
     .walk = {false, false, false},
     .colour = Colour,
     .glyph = GlyphByte,
-    .settable = AnySettable,
+    .settable = nullptr,
     .clear = "",
     .clearInForce = false,
     .eraseLine = "",
@@ -65,7 +54,7 @@ const TextCodes pipeIceCodes{
     .walk = {false, false, false},
     .colour = Colour,
     .glyph = GlyphByte,
-    .settable = AnySettable,
+    .settable = nullptr,
     .clear = "",
     .clearInForce = false,
     .eraseLine = "",
@@ -79,9 +68,15 @@ const TextCodes pipeIceCodes{
 
 }  // namespace
 
+Cell SeenInPipe(Cell cell) {
+    Cell seen = SeenInAnsi(cell);
+    seen.attribute &= static_cast<std::uint8_t>(~blinkBit);
+    return seen;
+}
+
 EncodedPage WritePipePage(const Screen& screen, const PageForm& form, const ByteSink& sink, const MarkSink&) {
-    if (form.iceColours) return WriteTextPage(screen, form, pipeIceCodes, sink);
-    PageForm steady = form;
-    steady.look = SeenInPipe;
-    return WriteTextPage(screen, steady, pipeCodes, sink);
+    if (!form.iceColours) return WriteTextPage(screen, form, pipeCodes, sink);
+    PageForm bright = form;
+    bright.look = SeenInAnsi;
+    return WriteTextPage(screen, bright, pipeIceCodes, sink);
 }

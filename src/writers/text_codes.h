@@ -44,8 +44,8 @@ struct TextCodes {
     void (*colour)(Code& out, int from, std::uint8_t to);
     // A glyph as text.
     std::string_view (*glyph)(std::uint8_t glyph);
-    // An attribute the format cannot set (0 to 0xFF: none), besides those
-    // the look already keeps off the page.
+    // Whether the format can set an attribute, besides those the look keeps
+    // off the page; null: every one.
     bool (*settable)(std::uint8_t attribute);
     std::string_view clear;  // clears and homes; empty: the format has no clear
     // The clear leaves the attribute in force on the screen, as an ANSI

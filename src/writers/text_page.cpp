@@ -121,6 +121,13 @@ void Put(Writer& writer, std::string_view bytes, bool text = false) {
 
 void PutColour(Writer& writer, std::uint8_t attribute) {
     if (writer.attribute == attribute) return;
+    if (writer.barWritten) {
+        // A blank between a text `|` and the code would stay on the page
+        // where no glyph follows: an ANSI reset keeps them apart, which every
+        // package sends on as it stands, and the whole attribute follows.
+        Put(writer, "\x1b[0m");
+        writer.attribute = unknownAttribute;
+    }
     Put(writer, ColourCode(writer.colours, writer.attribute, attribute).View());
     writer.attribute = attribute;
 }
@@ -129,6 +136,10 @@ int SequenceCost(const Writer& writer, int from, std::uint8_t to) {
     if (from == to) return 0;
     std::uint8_t known = writer.colours.lengths[PairOf(from, to)];
     return known != 0 ? known - 1 : static_cast<int>(ColourCode(writer.colours, from, to).size);
+}
+
+bool Settable(const TextCodes& codes, std::uint8_t attribute) {
+    return codes.settable == nullptr || codes.settable(attribute);
 }
 
 // A blank shows only its background and blink bit: of the attributes that
@@ -145,7 +156,7 @@ std::uint8_t BlankAttribute(const Writer& writer, const Cell& blank, int next) {
     };
     auto best = static_cast<std::uint8_t>(candidates.front());
     for (int candidate : candidates) {
-        if (candidate == unknownAttribute || !writer.codes.settable(static_cast<std::uint8_t>(candidate))) continue;
+        if (candidate == unknownAttribute || !Settable(writer.codes, static_cast<std::uint8_t>(candidate))) continue;
         if (cost(static_cast<std::uint8_t>(candidate)) <= cost(best)) best = static_cast<std::uint8_t>(candidate);
     }
     return best;
@@ -215,10 +226,10 @@ void WriteClear(Writer& writer, std::uint8_t attribute) {
         PutColour(writer, attribute);
         writer.clearLook = attribute & lookBits;
     } else {
-        // Readers clear in different colours: clearing in a black background
-        // leaves them alike, and the walk paints any other.
-        if (writer.attribute == unknownAttribute || (writer.attribute & lookBits) != 0)
-            PutColour(writer, defaultAttribute);
+        // Readers clear in different colours: clearing in grey on black (the
+        // clear is the page's first step) leaves them alike, and the walk
+        // paints any other colour.
+        PutColour(writer, defaultAttribute);
         writer.clearLook = 0;
     }
     Put(writer, codes.clear);
@@ -254,7 +265,7 @@ void Spell(void* context, const Step& step) {
             // Left in force as the format shows it on a glyph; one it cannot
             // set stays as it is.
             std::uint8_t shown = writer.form.look(Cell{'A', step.attribute}).attribute;
-            if (codes.settable(shown)) PutColour(writer, shown);
+            if (Settable(codes, shown)) PutColour(writer, shown);
             break;
         }
         case StepKind::Position: {

@@ -1,0 +1,101 @@
+// Every text format's file, read back by its own reader, draws the page it
+// was written from, as the format shows it: random pages and the project's
+// own art and seeds.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "conversion/output_format.h"
+#include "conversion/source_format.h"
+#include "screen/cell_looks.h"
+#include "screen/screen.h"
+
+namespace {
+
+Screen Drawn(const std::string& bytes) {
+    Screen screen = MakeScreen(ScreenMode::Ansi);
+    DrawBytes(screen, bytes);
+    return screen;
+}
+
+std::string Written(const Screen& screen, const OutputFormat& format) {
+    std::string output;
+    ByteSink sink{&output, [](void* context, const std::uint8_t* data, std::size_t size) {
+                      static_cast<std::string*>(context)->append(reinterpret_cast<const char*>(data), size);
+                  }};
+    format.spellPage(screen, format.page, sink, MarkSink{nullptr, [](void*, std::size_t) {}});
+    return output;
+}
+
+Screen ReadBack(const std::string& bytes, const OutputFormat& format) {
+    Screen screen = MakeScreen(ScreenMode::Ansi);
+    ReadAs(screen.reading, format);
+    DrawBytes(screen, bytes);
+    EndOfBytes(screen);
+    return screen;
+}
+
+// Formats without an erase code: a cleared screen's last cell is left as
+// their clear left it, since writing it scrolls a 25-row reader.
+bool KeepsTheLastCell(const OutputFormat& format, const Screen& page, int row, int column) {
+    bool noErase = format.name == "pcb" || format.name == "pipe";
+    return noErase && page.page.cleared && row == screenRows - 1 && column == page.page.columns - 1;
+}
+
+// Where the file read back differs from the page it was written from.
+std::string Difference(const Screen& page, const OutputFormat& format) {
+    std::string output = Written(page, format);
+    Screen back = ReadBack(output, format);
+    int rows = std::max(RowsToShow(page), RowsToShow(back));
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < page.page.columns; ++column) {
+            if (KeepsTheLastCell(format, page, row, column)) continue;
+            Cell want = Visible(format.page.look(CellAt(page, row, column)));
+            if (Visible(CellAt(back, row, column)) != want)
+                return "cell " + std::to_string(row) + "," + std::to_string(column) + " of " +
+                       testing::PrintToString(output);
+        }
+    return "";
+}
+
+const char* const pieces[] = {"\x1b[1;33m", "\x1b[0m",     "\x1b[44m",     "\x1b[5;31m",
+                              "\x1b[7C",    "\x1b[2J",     "\r\n",         "\xdb\xdb\xdb",
+                              "  ",         "x",           "|1",           "@X1F",
+                              "\x01",       "|",           "\x1b[K",       "\x1b[3;70H",
+                              "\x1b[12C",   "\x1b[37;40m", "\x1b[30;40mQ", "\x1b[1;5;37;47mZ",
+                              "||",         "@",           "\x7f\x18"};
+
+TEST(FormatRoundTrip, RandomPagesReadBackAsTheyWereWritten) {
+    std::mt19937 random(2029);
+    for (int round = 0; round < 400; ++round) {
+        std::string source;
+        int count = static_cast<int>(random() % 40);
+        for (int i = 0; i < count; ++i) source += pieces[random() % std::size(pieces)];
+        Screen page = Drawn(source);
+        for (const OutputFormat* format : OutputFormats())
+            EXPECT_EQ(Difference(page, *format), "") << format->name << " of " << testing::PrintToString(source);
+    }
+}
+
+TEST(FormatRoundTrip, TheProjectsArtReadsBackAsItWasWritten) {
+    std::vector<std::filesystem::path> files;
+    for (const char* folder : {KELVORAN_EXAMPLES, KELVORAN_SCREEN_SEEDS})
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            if (entry.is_regular_file()) files.push_back(entry.path());
+    ASSERT_FALSE(files.empty());
+    for (const auto& path : files) {
+        std::ifstream in(path, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        Screen page = Drawn(bytes.substr(0, bytes.find('\x1a')));
+        if (WentPastPage(page)) continue;
+        for (const OutputFormat* format : OutputFormats())
+            EXPECT_EQ(Difference(page, *format), "") << format->name << " of " << path;
+    }
+}
+
+}  // namespace
