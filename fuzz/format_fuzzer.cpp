@@ -77,9 +77,13 @@ Cell Steady(Cell cell) {
 }
 
 // A format with no erase and no position leaves the last cell of a cleared
-// screen as its clear left it: writing it would scroll a 25-row reader.
+// screen as its clear left it, and that of a last row on or below the
+// screen's last as the reader shows it: writing it would scroll a 25-row
+// reader.
 bool LastCellOfClearedScreen(const Screen& source, int row, std::size_t column) {
-    return source.page.cleared && row == screenRows - 1 && column + 1 == static_cast<std::size_t>(source.page.columns);
+    bool lastCell = column + 1 == static_cast<std::size_t>(source.page.columns);
+    bool lastRow = row >= screenRows - 1 && row == UsedRows(source) - 1;
+    return lastCell && ((source.page.cleared && row == screenRows - 1) || lastRow);
 }
 
 // The page in every format the programs write, with iCE colours and without,
@@ -113,9 +117,13 @@ void CheckWrittenBack(const Screen& source) {
                         Check(false, "a written page reads back as the page");
                     }
             }
-            std::uint8_t inForce = PenAttribute(source.terminal.pen);
-            std::uint8_t readBack = PenAttribute(drawn.terminal.pen);
-            Check(ice ? readBack == inForce : (readBack & 0x7F) == (inForce & 0x7F),
+            // The attribute in force as the format shows it on a glyph; PCBoard
+            // cannot set 00 or FF (they save and restore the attribute), and the
+            // one before stays in force.
+            std::uint8_t inForce = form.look(Cell{'A', PenAttribute(source.terminal.pen)}).attribute;
+            std::uint8_t readBack = form.look(Cell{'A', PenAttribute(drawn.terminal.pen)}).attribute;
+            bool settable = format != &pcBoardFormat || (inForce != 0x00 && inForce != 0xFF);
+            Check(!settable || (ice ? readBack == inForce : (readBack & 0x7F) == (inForce & 0x7F)),
                   "a written page reads back with the attribute in force");
         }
 }

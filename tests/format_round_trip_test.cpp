@@ -41,10 +41,13 @@ Screen ReadBack(const std::string& bytes, const OutputFormat& format) {
 }
 
 // Formats without an erase code: a cleared screen's last cell is left as
-// their clear left it, since writing it scrolls a 25-row reader.
+// their clear left it, and that of a last row on or below the screen's last
+// as the reader shows it, since writing it scrolls a 25-row reader.
 bool KeepsTheLastCell(const OutputFormat& format, const Screen& page, int row, int column) {
     bool noErase = format.name == "pcb" || format.name == "pipe";
-    return noErase && page.page.cleared && row == screenRows - 1 && column == page.page.columns - 1;
+    bool lastRow = row >= screenRows - 1 && row == UsedRows(page) - 1;
+    bool lastCell = column == page.page.columns - 1;
+    return noErase && lastCell && ((page.page.cleared && row == screenRows - 1) || lastRow);
 }
 
 // Where the file read back differs from the page it was written from.

@@ -77,6 +77,11 @@ const SpellingCase spellingCases[] = {
     {"pipe: two-digit codes", &pipeFormat, "\x1b[1;32;41mG\x1b[45mM", "|10|20G|21M"},
     {"pipe: a text | before a digit, a capital or a | is kept text by a blank and a backspace", &pipeFormat,
      "a|1b||x|Z|", "|07|16a| \b1b| \b|x| \bZ|"},
+    {"pipe: a text | before a digit in the last column is kept text by a reset", &pipeFormat,
+     std::string(78, 'x') + "|1",
+     "|07|16" + std::string(78, 'x') +
+         "|\x1b[0m|07|16"
+         "1 \r"},
     {"pipe: a text | before a colour code is kept text by a reset, which paints no cell", &pipeFormat, "|\x1b[31mr",
      "|07|16|\x1b[0m|04|16r"},
     {"pipe: blink has no code without iCE colours: the glyph is written steady", &pipeFormat, "\x1b[5;31mX", "|04|16X",

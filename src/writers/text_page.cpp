@@ -97,18 +97,7 @@ void PutBytes(Writer& writer, char byte, std::size_t count) {
     }
 }
 
-// A `|` followed by a digit, a capital or another `|` is a code to some
-// reader of pipe codes; a blank and a backspace between them keep it text.
-// Where the next glyph goes to the last column the blank would move on to
-// the next row, so there the `|` is left as it is.
-bool StartsCode(char byte) { return (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') || byte == '|'; }
-
-void Put(Writer& writer, std::string_view bytes, bool text = false) {
-    if (bytes.empty()) return;
-    if (writer.barWritten && StartsCode(bytes.front()) && writer.column != writer.columns - 1) {
-        PutByte(writer, ' ');
-        PutByte(writer, '\b');
-    }
+void PutRaw(Writer& writer, std::string_view bytes) {
     if (pieceSize - writer.used >= bytes.size()) {
         std::memcpy(writer.buffer.get() + writer.used, bytes.data(), bytes.size());
         writer.used += bytes.size();
@@ -116,6 +105,30 @@ void Put(Writer& writer, std::string_view bytes, bool text = false) {
     } else {
         for (char byte : bytes) PutByte(writer, byte);
     }
+}
+
+// A `|` followed by a digit, a capital or another `|` is a code to some
+// reader of pipe codes; a blank and a backspace between them keep it text,
+// the glyph then covering the blank. Where the glyph goes to the last column
+// the blank would move on to the next row: there an ANSI reset stands
+// between them, which every package sends on as it stands, and the attribute
+// is set again.
+bool StartsCode(char byte) { return (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') || byte == '|'; }
+
+void Put(Writer& writer, std::string_view bytes, bool text = false) {
+    if (bytes.empty()) return;
+    if (writer.barWritten && StartsCode(bytes.front())) {
+        if (writer.column != writer.columns - 1) {
+            PutRaw(writer, " \b");
+        } else {
+            PutRaw(writer, "\x1b[0m");
+            if (writer.attribute != unknownAttribute)
+                PutRaw(
+                    writer,
+                    ColourCode(writer.colours, unknownAttribute, static_cast<std::uint8_t>(writer.attribute)).View());
+        }
+    }
+    PutRaw(writer, bytes);
     writer.barWritten = writer.codes.guardBars && text && bytes.back() == '|';
 }
 
