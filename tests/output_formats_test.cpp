@@ -120,6 +120,19 @@ TEST(OutputFormats, EveryFormWritesTheSameBytes) {
     }
 }
 
+// Art too tall for the page is told in the words of the run that met it:
+// --screen only where the run asked for the screen engine.
+TEST(OutputFormats, ArtTooTallIsToldWithoutTheScreenEngine) {
+    TemporaryFolder folder;
+    WriteFile(folder / "tall.ans", std::string(10001, '\n') + "x");
+    RunResult run = RunKelvoran({{"-q", "--to=ans", "tall.ans", "out"}, folder.path});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.console, "kelvoran: tall.ans: art too tall for the page\n");
+    run = RunKelvoran({{"-q", "-s", "--to=avt", "tall.ans", "out"}, folder.path});
+    EXPECT_EQ(run.console, "kelvoran: tall.ans: art too tall for --screen\n");
+    EXPECT_EQ(FolderEntries(folder.path), std::vector<std::string>{"tall.ans"});
+}
+
 TEST(OutputFormats, RefusalsCreateNothing) {
     struct RefusalCase {
         std::vector<std::string> arguments;

@@ -32,10 +32,13 @@ int OpenNamedSource(const std::string& name, ArtSource& source) {
 
 // How a conversion that did not succeed is told.
 OneFile Unconverted(const ConversionReport& report, const std::string& sourceName, const std::string& destinationName,
-                    const Console& console) {
+                    Engine engine, const Console& console) {
     const FileFailure& failure = report.failure;
     if (console.interrupted || failure.error == EINTR) return {OneFileEnd::Interrupted, {}, {}, {}};
-    if (report.end == ConversionEnd::TooTall) return Refused(sourceName, "art too tall for --screen");
+    // Only a run that asked for the screen engine hears of it.
+    if (report.end == ConversionEnd::TooTall)
+        return Refused(sourceName,
+                       engine == Engine::Screen ? "art too tall for --screen" : RefusalReason(Refusal::ArtTooTall));
     if (report.end == ConversionEnd::SameFile) return Refused(destinationName, RefusalReason(Refusal::SameFile));
     if (report.end == ConversionEnd::FolderLocked)
         return Refused(destinationName, RefusalReason(Refusal::FolderLocked));
@@ -71,7 +74,7 @@ OneFile ConvertOneOf(OneSource& one, const std::string& destinationName, Convers
     request.bareLineFeed = choice.bareLineFeed;
     ConversionReport report = ConvertArt(request);
     if (report.end != ConversionEnd::Converted || reporter.console.interrupted) {
-        OneFile unconverted = Unconverted(report, one.name, destinationName, reporter.console);
+        OneFile unconverted = Unconverted(report, one.name, destinationName, choice.engine, reporter.console);
         if (!one.drawn.drawn) one.refused = unconverted;
         return unconverted;
     }
@@ -100,7 +103,7 @@ OneFile ConvertOne(const std::string& sourceName, const std::string& destination
     ConversionReport report = ConvertArt(request);
     if (source.file.fd >= 0) CloseArtSource(source);
     if (report.end != ConversionEnd::Converted || reporter.console.interrupted)
-        return Unconverted(report, sourceName, destinationName, reporter.console);
+        return Unconverted(report, sourceName, destinationName, choice.engine, reporter.console);
     OneFile one;
     one.notes = report.notes;
     return one;
