@@ -23,9 +23,19 @@ from png_pixels import read_png  # noqa: E402
 SKIP = 77
 # ansilove's known readings of its own (ignoring a bare CR, reading unknown sequences its own way,
 # a TAB as 8 columns, a clear's colour left out, no scrolling below row 25) would be listed here
-# with their reason; none of the shared art meets them today.
+# by file name with their reason; none of the shared art meets them today.
 EXPECTED_DIFFERENT = {}
 ESC = b"\x1b"
+# Readings where ansilove departs from a PC screen and we keep the screen's, met on real art that
+# is not in the repository: each small file must still differ, so that the reason is checked.
+QUIRKS = [
+    ("scrolled.ans", b"x\r\n" * 30 + ESC + b"[44m" + b"A" * 80 + ESC + b"[0mB",
+     "a wrap on the screen's last row scrolls in a row in the colour in force; ansilove never scrolls"),
+    ("past-edge.ans", b"A" + ESC + b"[1;90HX",
+     "a PC screen stops a position at the last column; ansilove puts the next glyph on the next row"),
+    ("rgb.ans", ESC + b"[1;129;149;157t\xdb" + ESC + b"[47m" + ESC + b"[0;157;174;179t\xb2 text",
+     "ansilove paints the 24-bit colour of ESC[...t; a PC screen has 16 colours and ignores it"),
+]
 
 
 def Record(width, rows):
@@ -102,6 +112,16 @@ def main():
                 print("%s: differs as expected (%s): %s" % (name, reason, what))
             same += not what
         print("%d of %d files of %s draw as ansilove -S draws them" % (same, len(names), art))
+        for name, data, reason in QUIRKS:
+            path = os.path.join(work, name)
+            with open(path, "wb") as f:
+                f.write(data)
+            what = Differs(path, view)
+            if not what:
+                print("%s: draws as ansilove now; take it off the quirks (%s)" % (name, reason))
+                failed += 1
+            else:
+                print("%s: differs as expected (%s): %s" % (name, reason, what))
         for width in (100, 132, 160):
             path = os.path.join(work, "wide%d.ans" % width)
             with open(path, "wb") as f:

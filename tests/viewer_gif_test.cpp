@@ -173,6 +173,7 @@ TEST(ViewerGif, LastFrameIsThePicture) {
         {"blink as iCE", "blink.ans", "\x1b[5;35mblink\x1b[0m and not", {"--ice"}},
         {"drawn over and erased", "over.ans", "first\rsecond\x1b[2J\x1b[10;5Hthird\x1b[1K", {}},
         {"an AVATAR clear in blue", "clear.avt", "\x16\x01\x17\x0c\x16\x01\x0fHi", {}},
+        {"a black clear under three rows", "black.ans", "\x1b[40m\x1b[2JA\r\nB\r\nC\r\n", {}},
         // The record's font and letter spacing; its fonts of 8 and 16 rows.
         {"a 50-row font from the record",
          "vga50.ans",

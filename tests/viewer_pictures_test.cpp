@@ -117,6 +117,8 @@ TEST(ViewerPictures, ArtThatDrawsNoCellIsThePageAsItStands) {
         {"empty.ans", "", 1, vgaPalette[0]},
         {"nothing.avt", "\x19\x41\x00", 1, vgaPalette[0]},
         {"cleared.ans", "\x1b[44m\x1b[2J", 25, vgaPalette[1]},
+        {"black.ans", "\x1b[2J", 25, vgaPalette[0]},
+        {"blackened.ans", "\x1b[40m\x1b[2J\x1b[10;1H\r\n", 25, vgaPalette[0]},
     };
     for (const Case& c : cases) {
         WriteFile(folder / c.name, c.bytes);
@@ -131,6 +133,35 @@ TEST(ViewerPictures, ArtThatDrawsNoCellIsThePageAsItStands) {
         RunResult animated = View({"--gif", c.name}, folder.path);
         EXPECT_EQ(animated.status, 0) << c.name << animated.console;
         EXPECT_EQ(ReadFile(folder / (std::string(c.name) + ".gif")).substr(0, 6), "GIF89a") << c.name;
+    }
+}
+
+// A picture is as tall as the rows that show something: a black clear adds
+// no empty rows below the art, a coloured one shows its 25 rows, and blank
+// rows that the cursor passed over at the end show nothing.
+TEST(ViewerPictures, APictureIsAsTallAsTheRowsThatShowSomething) {
+    TemporaryFolder folder;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int rows;
+        std::uint32_t colour;  // of the last row's last cell
+    };
+    const std::vector<Case> cases = {
+        {"black.ans", "\x1b[40m\x1b[2JA\r\nB\r\nC\r\n", 3, vgaPalette[0]},
+        {"placed.ans", "\x1b[40m\x1b[2J\x1b[H\x1b[5;70H\x1b[1;44m Hi \x1b[0m\r\n\r\n\r\n", 5, vgaPalette[0]},
+        {"blue.ans", "\x1b[44m\x1b[2J\x1b[0mA\r\nB", 25, vgaPalette[1]},
+        {"uncleared.ans", "A\r\n\x1b[44m \x1b[0m\r\n\r\n", 2, vgaPalette[0]},
+        {"tall.ans", "\x1b[40m\x1b[2J" + std::string(29, '\n') + "end", 30, vgaPalette[0]},
+    };
+    for (const Case& c : cases) {
+        WriteFile(folder / c.name, c.bytes);
+        RunResult run = View({"--png", c.name}, folder.path);
+        EXPECT_EQ(run.status, 0) << c.name;
+        DecodedPng image = DecodePng(ReadFile(folder / (std::string(c.name) + ".png")));
+        ASSERT_EQ(image.width, 640) << c.name;
+        EXPECT_EQ(image.height, c.rows * 16) << c.name;
+        EXPECT_EQ(CellCentre(image, c.rows - 1, 79), c.colour) << c.name;
     }
 }
 

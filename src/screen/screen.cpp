@@ -46,3 +46,9 @@ Cell CellAt(const Screen& screen, int row, int column) { return PageCell(screen.
 int UsedRows(const Screen& screen) { return ShownRows(screen.page, Seen, Cell{}); }
 
 int RowsToShow(const Screen& screen) { return std::max(UsedRows(screen), screen.page.cleared ? screenRows : 0); }
+
+int PictureRows(const Screen& screen) {
+    int used = UsedRows(screen);
+    if (used > 0) return used;
+    return screen.page.cleared ? screenRows : 1;
+}

@@ -38,3 +38,7 @@ int UsedRows(const Screen& screen);
 // The rows a viewer shows: the used ones, and at least the 25 rows of a
 // terminal's screen when the art cleared it, since the clear covers them all.
 int RowsToShow(const Screen& screen);
+// The rows a picture shows: the used ones, as an art renderer draws them, so
+// that a black clear adds no empty rows below the art. Where nothing shows at
+// all, the page as it stands: a cleared screen's 25 rows, or one blank row.
+int PictureRows(const Screen& screen);

@@ -166,7 +166,7 @@ void AddGroup(Writer& writer, GalleryPage& page, const Group& group, const std::
     AddNotes(page.html, sourceName, ReadingNotes(writer.request, source));
     if (group.files.size() == 1) {
         std::string picture = folder + "/" + group.base + ".png";
-        int rows = std::max(RowsToShow(source.screen), 1);
+        int rows = PictureRows(source.screen);
         if (writer.Save(PageThumbnail(source.screen.page, rows, options, thumbnailWidth, writer.thumbnails), picture))
             page.html += Image(picture, sourceName);
     }

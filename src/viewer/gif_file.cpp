@@ -90,7 +90,7 @@ bool WriteGif(const std::string& name, const std::string& gifName, const ViewReq
         return ReportUnwritten(reporter, gifName, opening, failure), false;
     }
     std::string problem =
-        Animate(name, request, source, art.screen.page, std::max(RowsToShow(art.screen), 1), options, target, failure);
+        Animate(name, request, source, art.screen.page, PictureRows(art.screen), options, target, failure);
     CloseArtSource(source);
     if (!problem.empty() || target.error != 0 || Failed(failure)) {
         AbandonDestination(target.destination);

@@ -69,8 +69,7 @@ int WritePictures(const ViewRequest& request, Reporter& reporter) {
         }
         read.push_back(art.identity);
         PictureOptions options = PictureOptionsFor(request, art);
-        // Art that draws no cell is the page as it stands: one blank row.
-        int rows = std::max(RowsToShow(art.screen), 1);
+        int rows = PictureRows(art.screen);
         Picture picture = request.thumbnailWidth == 0
                               ? PagePicture(art.screen.page, rows, options)
                               : PageThumbnail(art.screen.page, rows, options, request.thumbnailWidth, thumbnails);
