@@ -120,10 +120,10 @@ TEST(AnsiPage, SmallPages) {
         EXPECT_EQ(AnsiOf(Drawn(c.avatar ? ScreenMode::Avatar : ScreenMode::Ansi, c.page)), c.output) << c.name;
 }
 
-// Tall pages narrower than the screen, drawn back on a page as wide: on one
+// Pages narrower than the screen, drawn back on a page as wide: on one
 // column every row after a full row is a printed cell, the last one too, so
 // a reader that wraps at once scrolls past the last row in its colour.
-TEST(AnsiPage, NarrowTallPagesDrawBackUnderBothLineWraps) {
+TEST(AnsiPage, NarrowPagesDrawBackUnderBothLineWraps) {
     std::string tall = "\x1b[2J";
     for (int i = 0; i < 30; ++i) tall += 'A';
     struct NarrowCase {
@@ -135,6 +135,8 @@ TEST(AnsiPage, NarrowTallPagesDrawBackUnderBothLineWraps) {
         {"one column, a blank in another background and the row it scrolls in", 1, tall + "\x1b[44m "},
         {"one column, a glyph in another background and the row it scrolls in", 1, tall + "\x1b[44mB"},
         {"one column, the clear in colour, a grey blank and the row it scrolls in", 1, "\x1b[44m" + tall + "\x1b[0m "},
+        {"one column, 25 rows after a clear in colour, the last erased in grey", 1,
+         "\x1b[44m\x1b[2J" + std::string(24, 'A') + "\x1b[0m\x1b[K\x1b[3;1H"},
         {"two columns, blanks in another background and the row they scroll in", 2, tall + tall + "\x1b[44m  "},
     };
     for (const NarrowCase& c : cases) {

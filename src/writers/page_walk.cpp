@@ -289,6 +289,15 @@ void WalkForReader(const Screen& screen, CellLook look, const StepSink& sink, Wa
             plan.from = passage.column;
         }
         emptyRows = 0;
+        // On a page one column wide a row after a full row starts with its
+        // one cell printed, which on the last row of a page that fits the
+        // screen scrolls a 25-row reader: the reader is placed there instead.
+        if (reader.fitsScreen && codes.position && row == screenRows - 1 && walker.columns == 1 &&
+            PreviousFull(walker) && plan.length == 0) {
+            EmitPosition(walker, page, row, 0);
+            walker.atRowStart = true;
+            walker.lastLength = 0;
+        }
         WriteRow(walker, cells, plan, row);
     }
     if (positioned) {
