@@ -153,8 +153,8 @@ CursorRule CursorRuleOf(const Screen& screen, const EncodablePage& encodable) {
     bool scrolls = used >= screenRows && (IsBlank(last.character) || (last.attribute & 0xF0) != untouched.attribute);
     bool onFullLastRow = !positioned && used > 0 && cursorRow == used - 1 && last != untouched && !scrolls;
     // On a tall page whose last row is not full, the cursor is brought up
-    // to any of the last 25 rows.
-    bool broughtUp = used >= screenRows && last == untouched && cursorRow >= used - screenRows;
+    // to any of the last 25 rows; one below them all is not brought up.
+    bool broughtUp = used >= screenRows && last == untouched && cursorRow >= used - screenRows && cursorRow < used;
     return {positioned || broughtUp || (cursorRow >= used - 1 && cursorRow < pageRows), onFullLastRow};
 }
 
