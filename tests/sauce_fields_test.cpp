@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "sauce/ice_colours.h"
 #include "sauce/sauce_record.h"
 
 namespace {
@@ -67,6 +68,28 @@ TEST(SauceFields, FoundWithTheRecordAndKeptByTheTrailer) {
     std::string expected = record;
     expected.replace(90, 6, std::string("\x07\x00\x00\x00\x01\x05", 6));
     EXPECT_EQ(trailer, "\x1a" + comments + expected);
+}
+
+// The one choice of iCE colours, for the viewer's looks and pictures and
+// for the formats that spell a bright background.
+TEST(SauceFields, IceColoursAsTheRecordSaysOrAsAsked) {
+    struct IceCase {
+        IceChoice choice;
+        bool found;
+        bool flag;
+        bool ice;
+    };
+    const IceCase cases[] = {
+        {IceChoice::FromRecord, true, true, true},   {IceChoice::FromRecord, true, false, false},
+        {IceChoice::FromRecord, false, true, false}, {IceChoice::On, false, false, true},
+        {IceChoice::Off, true, true, false},
+    };
+    for (const IceCase& c : cases) {
+        SauceRecord record;
+        record.found = c.found;
+        record.fields.iceColours = c.flag;
+        EXPECT_EQ(IceColours(c.choice, record), c.ice) << static_cast<int>(c.choice) << c.found << c.flag;
+    }
 }
 
 TEST(SauceFields, AnEmptyOrFullTextFieldLosesOnlyItsPadding) {

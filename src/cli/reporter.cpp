@@ -7,8 +7,30 @@
 #include "platform/error_numbers.h"
 #include "platform/files.h"
 
+const char* RefusalReason(Refusal refusal) {
+    switch (refusal) {
+        case Refusal::SameFile: return "would overwrite its source";
+        case Refusal::OpenSource: return "cannot be opened";
+        case Refusal::AnsiDestination: return "is an ANSI file, not a destination";
+        case Refusal::ArtTooTall: return "art too tall for --screen";
+        case Refusal::PageTooTall: return "art too tall for the page";
+        case Refusal::EmptyDestination: return "destination name is empty";
+        case Refusal::FileBeingRead: return "is the file being read";
+        case Refusal::FolderLocked: return "its folder is not writable, so it cannot be replaced whole";
+        case Refusal::ForeignOwner: return "belongs to another user or group, which a replacement would not keep";
+    }
+    return "";
+}
+
+std::string MadeFromBoth(std::string_view first, std::string_view second) {
+    return "would be made from both " + std::string(first) + " and " + std::string(second);
+}
+
+std::string OverwritesTheSource(std::string_view source) { return "would overwrite the source " + std::string(source); }
+
 namespace {
 
+// The two-name form's texts, as the PC program wrote them.
 const char* DosText(Refusal refusal) {
     switch (refusal) {
         case Refusal::SameFile: return "Error, file cannot overwrite itself.";
@@ -18,21 +40,11 @@ const char* DosText(Refusal refusal) {
         case Refusal::EmptyDestination: return "Error, destination name is empty.";
         case Refusal::FolderLocked: return "Error, destination folder is not writable.";
         case Refusal::ForeignOwner: return "Error, destination belongs to another user.";
+        default: return RefusalReason(refusal);
     }
-    return "";
 }
 
 }  // namespace
-
-const char* RefusalReason(Refusal refusal) {
-    switch (refusal) {
-        case Refusal::SameFile: return "would overwrite its source";
-        case Refusal::ArtTooTall: return "art too tall for the page";
-        case Refusal::FolderLocked: return "its folder is not writable, so it cannot be replaced whole";
-        case Refusal::ForeignOwner: return "belongs to another user or group, which a replacement would not keep";
-        default: return DosText(refusal);
-    }
-}
 
 namespace {
 
@@ -92,7 +104,7 @@ int EndOfRun(Reporter& reporter, const RunEnd& end) {
     if (failure.error == EINTR) ShowBreak(reporter.console);
     if (reporter.console.interrupted) {
         CloseConsole(reporter.console);
-        return 255;
+        return interruptedStatus;
     }
     CloseConsole(reporter.console);
     if (!Failed(failure)) return end.status;

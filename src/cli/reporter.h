@@ -18,24 +18,37 @@ struct Reporter {
     std::string program;  // the Unix messages' first word
 };
 
-// The user errors: the run ends with userErrorStatus, nothing created or changed.
+// The user errors of both programs, each told in the one text of its style
+// below: the run ends with userErrorStatus, nothing created or changed.
 enum class Refusal {
     SameFile,
     OpenSource,
     AnsiDestination,
-    ArtTooTall,
+    ArtTooTall,   // the converter's screen engine
+    PageTooTall,  // the viewer
     EmptyDestination,
-    FolderLocked,  // an existing destination that cannot be replaced whole
-    ForeignOwner,  // an existing destination whose owner a replacement would not keep
+    FileBeingRead,  // an output that is one of the files read
+    FolderLocked,   // an existing destination that cannot be replaced whole
+    ForeignOwner,   // an existing destination whose owner a replacement would not keep
 };
-inline constexpr int userErrorStatus = 1;
-// A command line that cannot be read.
+
+// The exit statuses of both programs.
+inline constexpr int userErrorStatus = 1;  // a file not converted, drawn or written
+// A command line that cannot be read; for --compare also a file that cannot
+// be drawn, as cmp has it (1 is "they differ").
 inline constexpr int usageErrorStatus = 2;
+inline constexpr int troubleStatus = 2;
+inline constexpr int interruptedStatus = 255;      // the two-name form cut by Ctrl-C, as on the PC
+inline constexpr int viewerBreakStatus = 128 + 2;  // the viewer cut by Ctrl-C (SIGINT), as a shell has it
 
 Reporter MakeReporter(MessageStyle style, std::string program);
 void ReportRefusal(Reporter& reporter, Refusal refusal, std::string_view name);
 // The reason of a refusal in the form "program: NAME: reason".
 const char* RefusalReason(Refusal refusal);
+// Two sources, or two files drawn, for one output.
+std::string MadeFromBoth(std::string_view first, std::string_view second);
+// A destination that is another of the run's sources.
+std::string OverwritesTheSource(std::string_view source);
 // The file could not be read: its name and the system's text for the errno.
 void ReportFileError(Reporter& reporter, std::string_view name, int error);
 // A destination that was not written, "program: NAME: reason": the file

@@ -7,6 +7,7 @@
 #include "conversion/conversion_files.h"
 #include "conversion/open_destination.h"
 #include "conversion/source_format.h"
+#include "sauce/ice_colours.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ void DrawAndSpell(const ConversionRequest& request, ConversionReport& report) {
     }
     const OutputFormat& format = request.format;
     PageForm form = format.page;
-    form.iceColours = request.source.sauce.found && request.source.sauce.fields.iceColours;
+    form.iceColours = IceColours(IceChoice::FromRecord, request.source.sauce);
     EncodedPage& spelled = report.notes.page;
     spelled = format.spellPage(drawn, form, ByteSink{&files, DrainToDestination}, MarkSink{&files, MarksOnConsole});
     // The page may end in a code whose last byte is 0x1A, which ends nothing:

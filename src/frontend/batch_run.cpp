@@ -22,8 +22,7 @@ bool DestinationsAreSafe(const std::vector<std::string>& sources, const std::vec
     for (std::size_t i = 0; i < sources.size(); ++i) {
         auto [found, added] = firstSource.emplace(destinations[i], i);
         if (added) continue;
-        ReportProblem(reporter, destinations[i],
-                      "would be made from both " + sources[found->second] + " and " + sources[i]);
+        ReportProblem(reporter, destinations[i], MadeFromBoth(sources[found->second], sources[i]));
         safe = false;
     }
     std::vector<FileStatus> existing(sources.size());
@@ -35,7 +34,7 @@ bool DestinationsAreSafe(const std::vector<std::string>& sources, const std::vec
         for (std::size_t k = 0; k < sources.size(); ++k) {
             if (!exists[k] || !SameFile(existing[k], destination)) continue;
             ReportProblem(reporter, destinations[i],
-                          k == i ? "would overwrite its source" : "would overwrite the source " + sources[k]);
+                          k == i ? RefusalReason(Refusal::SameFile) : OverwritesTheSource(sources[k]));
             safe = false;
         }
     }

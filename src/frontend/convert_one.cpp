@@ -38,7 +38,7 @@ OneFile Unconverted(const ConversionReport& report, const std::string& sourceNam
     // Only a run that asked for the screen engine hears of it.
     if (report.end == ConversionEnd::TooTall)
         return Refused(sourceName,
-                       engine == Engine::Screen ? "art too tall for --screen" : RefusalReason(Refusal::ArtTooTall));
+                       RefusalReason(engine == Engine::Screen ? Refusal::ArtTooTall : Refusal::PageTooTall));
     if (report.end == ConversionEnd::SameFile) return Refused(destinationName, RefusalReason(Refusal::SameFile));
     if (report.end == ConversionEnd::FolderLocked)
         return Refused(destinationName, RefusalReason(Refusal::FolderLocked));

@@ -46,7 +46,7 @@ int RunFilter(const CommandLine& line, Reporter& reporter) {
             destinationName =
                 Stream(names[1]) || names[1].empty() ? names[1] : WithDefaultExtension(names[1], format->extension);
         if (destinationName.empty()) {
-            ReportProblem(reporter, destinationName, "destination name is empty");
+            ReportRefusal(reporter, Refusal::EmptyDestination, destinationName);
             return userErrorStatus;
         }
         if (std::find(destinations.begin(), destinations.end(), destinationName) != destinations.end()) {
@@ -55,12 +55,12 @@ int RunFilter(const CommandLine& line, Reporter& reporter) {
         }
         if (!Stream(sourceName) && !Stream(destinationName)) {
             if (DenoteSameFile(sourceName, destinationName)) {
-                ReportProblem(reporter, destinationName, "would overwrite its source");
+                ReportRefusal(reporter, Refusal::SameFile, destinationName);
                 return userErrorStatus;
             }
             // An ANSI file in the way is taken for a source, unless ANSI is what is asked for.
             if (format != &ansiFormat && ExistingAnsiFile(destinationName)) {
-                ReportProblem(reporter, destinationName, "is an ANSI file, not a destination");
+                ReportRefusal(reporter, Refusal::AnsiDestination, destinationName);
                 return userErrorStatus;
             }
         }

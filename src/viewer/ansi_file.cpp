@@ -45,7 +45,7 @@ int WriteToNamedFile(const ViewedArt& art, const std::string& outputName, Report
         opening = DestinationOpening::Failed;
     }
     ReportUnwritten(reporter, outputName, opening, target.failure);
-    return 1;
+    return userErrorStatus;
 }
 
 }  // namespace
@@ -59,7 +59,7 @@ int WriteAnsiFile(const ViewedArt& art, const std::string& outputName, Reporter&
         // A closed standard output is told as every failed write to it is.
         if (opening == DestinationOpening::Failed) return out.error = failure.error, 1;
         ReportUnwritten(reporter, standardOutputName, opening, failure);
-        return 1;
+        return userErrorStatus;
     }
     WriteAnsi(art, OutputSink(out));
     return 0;

@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr int troubleStatus = 2;
 constexpr int thumbnailWidth = 320;
 
 // A source and the files converted from it, by their places in the names.

@@ -107,9 +107,9 @@ bool WriteGif(const std::string& name, const std::string& gifName, const ViewReq
 
 int WriteGifs(const ViewRequest& request, Reporter& reporter) {
     std::vector<std::string> gifNames = PictureNames(request, "gif", reporter);
-    if (gifNames.empty()) return 1;
+    if (gifNames.empty()) return userErrorStatus;
     bool allWritten = true;
     for (std::size_t i = 0; i < request.names.size(); ++i)
         allWritten = WriteGif(request.names[i], gifNames[i], request, reporter) && allWritten;
-    return allWritten ? 0 : 1;
+    return allWritten ? 0 : userErrorStatus;
 }

@@ -29,15 +29,12 @@
 
 namespace {
 
-constexpr int usageStatus = 2;
-constexpr int troubleStatus = 2;  // --compare: a file could not be drawn
-
 // The terminal gets its colours back even when the drawing is cut short.
 void OnBreak(int) {
     const char reset[] = "\x1b[0m\n";
     ssize_t ignored = write(1, reset, sizeof reset - 1);
     (void)ignored;
-    _exit(130);
+    _exit(viewerBreakStatus);
 }
 
 void Note(Reporter& reporter, const std::string& name, const std::string& text) {
@@ -52,7 +49,7 @@ int UsageError(Reporter& reporter, const std::string& message) {
     WriteName(reporter.console, message);
     WriteText(reporter.console, "\nTry 'kelvoran-view --help'.\n");
     FlushConsole(reporter.console);
-    return usageStatus;
+    return usageErrorStatus;
 }
 
 // What a user should know before trusting the picture.
@@ -62,7 +59,7 @@ void NoteReading(Reporter& reporter, const std::string& name, const ViewRequest&
 
 ViewLook LookFor(const ViewRequest& request, const ViewedArt& art) {
     ViewLook look;
-    look.iceColours = request.ice == IceChoice::On || (request.ice == IceChoice::FromRecord && art.fields.iceColours);
+    look.iceColours = IceColours(request.ice, art.record);
     return look;
 }
 
@@ -77,7 +74,7 @@ int Draw(const ViewRequest& request, Reporter& reporter, StandardOutput& out) {
         ++shown;
     }
     if (shown > 0) WriteOut(out, "\x1b[0m");
-    return shown == static_cast<int>(request.names.size()) ? 0 : 1;
+    return shown == static_cast<int>(request.names.size()) ? 0 : userErrorStatus;
 }
 
 int Info(const ViewRequest& request, Reporter& reporter, StandardOutput& out) {
@@ -99,7 +96,7 @@ int Info(const ViewRequest& request, Reporter& reporter, StandardOutput& out) {
         if (request.names.size() > 1) WriteOut(out, NameForTerminal(name) + ":\n");
         WriteOut(out, (art.hasRecord ? SauceInfo(art.fields) : "no SAUCE record\n") + MotionInfo(motion));
     }
-    return allRead ? 0 : 1;
+    return allRead ? 0 : userErrorStatus;
 }
 
 int Compare(const ViewRequest& request, Reporter& reporter, StandardOutput& out) {
@@ -125,7 +122,7 @@ int Compare(const ViewRequest& request, Reporter& reporter, StandardOutput& out)
 
 int Ansi(const ViewRequest& request, Reporter& reporter, StandardOutput& out) {
     ViewedArt art;
-    if (!DrawViewedArt(request.names[0], request, reporter, art)) return 1;
+    if (!DrawViewedArt(request.names[0], request, reporter, art)) return userErrorStatus;
     NoteReading(reporter, request.names[0], request, art);
     return WriteAnsiFile(art, request.outputName, reporter, out);
 }
@@ -137,13 +134,13 @@ int Run(const ViewRequest& request, Reporter& reporter, StandardOutput& out) {
     if (request.names.empty()) return UsageError(reporter, "missing file operand");
     if ((request.png || request.gif || !request.galleryFolder.empty()) && !PicturesBuilt()) {
         ReportProblem(reporter, request.png ? "--png" : "--gif", "this build makes no pictures");
-        return usageStatus;
+        return usageErrorStatus;
     }
     bool toOutput =
         !((request.png || request.gif) && !request.compare) && !(request.ansi && !request.outputName.empty());
     if (toOutput && OutputIsAmong(request.names)) {
-        ReportProblem(reporter, standardOutputName, "is the file being read");
-        return request.compare ? troubleStatus : 1;
+        ReportRefusal(reporter, Refusal::FileBeingRead, standardOutputName);
+        return request.compare ? troubleStatus : userErrorStatus;
     }
     if (request.compare && request.png) return WriteComparePicture(request, reporter, out);
     if (request.png) return WritePictures(request, reporter);
@@ -166,7 +163,7 @@ int main(int argc, char** argv) {
     if (out.error != 0) {
         WriteText(reporter.console, std::string("kelvoran-view: write error: ") + std::strerror(out.error) + "\n");
         FlushConsole(reporter.console);
-        if (status == 0 || request.compare) status = request.compare ? troubleStatus : 1;
+        if (status == 0 || request.compare) status = request.compare ? troubleStatus : userErrorStatus;
     }
     return status;
 }

@@ -51,11 +51,10 @@ bool OutputNamesAreSafe(const std::vector<std::string>& outputs, const std::vect
     for (std::size_t i = 0; i < outputs.size(); ++i) {
         NameKey key = KeyOf(outputs[i]);
         if (sources.Find(key) != nullptr) {
-            ReportProblem(reporter, outputs[i], "is the file being read");
+            ReportRefusal(reporter, Refusal::FileBeingRead, outputs[i]);
             safe = false;
         } else if (const std::size_t* first = written.Find(key)) {
-            ReportProblem(reporter, outputs[i],
-                          "would be made from both " + drawnFrom[*first] + " and " + drawnFrom[i]);
+            ReportProblem(reporter, outputs[i], MadeFromBoth(drawnFrom[*first], drawnFrom[i]));
             safe = false;
         }
         written.Add(key, i);

@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int troubleStatus = 2;
 constexpr int keptHeap = 64 * 1024 * 1024;
 
 // The picture written whole, never over a file the run has read.
@@ -39,8 +38,7 @@ bool PicturesBuilt() { return true; }
 
 PictureOptions PictureOptionsFor(const ViewRequest& request, const ViewedArt& art) {
     PictureOptions options;
-    options.iceColours =
-        request.ice == IceChoice::On || (request.ice == IceChoice::FromRecord && art.fields.iceColours);
+    options.iceColours = IceColours(request.ice, art.record);
     options.scale = request.scale;
     // The letter spacing, aspect ratio and font of a character file's record
     // (TFlags bits 1-2 and 3-4, TInfoS), read as `ansilove -S` reads them.
@@ -55,7 +53,7 @@ PictureOptions PictureOptionsFor(const ViewRequest& request, const ViewedArt& ar
 
 int WritePictures(const ViewRequest& request, Reporter& reporter) {
     std::vector<std::string> pictures = PictureNames(request, "png", reporter);
-    if (pictures.empty()) return 1;
+    if (pictures.empty()) return userErrorStatus;
     // Each picture's buffers (the PNG writer's above all) would otherwise go
     // back to the system when freed and be faulted in again for the next one.
     mallopt(M_TRIM_THRESHOLD, keptHeap);
@@ -78,13 +76,13 @@ int WritePictures(const ViewRequest& request, Reporter& reporter) {
                               : PageThumbnail(art.screen.page, rows, options, request.thumbnailWidth, thumbnails);
         allWritten = Saved(picture, pictures[i], read, reporter) && allWritten;
     }
-    return allWritten ? 0 : 1;
+    return allWritten ? 0 : userErrorStatus;
 }
 
 int WriteComparePicture(const ViewRequest& request, Reporter& reporter, StandardOutput& out) {
     for (const std::string& source : request.names)
         if (LeadToOneFile(request.outputName, source)) {
-            ReportProblem(reporter, request.outputName, "is the file being read");
+            ReportRefusal(reporter, Refusal::FileBeingRead, request.outputName);
             return troubleStatus;
         }
     ViewedArt source;
@@ -102,5 +100,5 @@ int WriteComparePicture(const ViewRequest& request, Reporter& reporter, Standard
                                      PictureOptionsFor(request, source));
     if (!Saved(picture, request.outputName, {source.identity, converted.identity}, reporter)) return troubleStatus;
     WriteOut(out, differing.empty() ? "same\n" : std::to_string(differing.size()) + " cells differ\n");
-    return differing.empty() ? 0 : 1;
+    return differing.empty() ? 0 : userErrorStatus;
 }

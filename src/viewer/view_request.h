@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "sauce/ice_colours.h"
 #include "screen/reading.h"
 
 // What a kelvoran-view command line asks for.
@@ -13,9 +14,6 @@ enum class TerminalKind {
     Avatar,  // a pure AVATAR/0 terminal
     Qodem,   // Qodem 1.0.1, with its ANSI fallback
 };
-
-// Whether attribute bit 7 is a bright background: as the SAUCE record says, or forced.
-enum class IceChoice { FromRecord, On, Off };
 
 struct ViewRequest {
     bool help = false;

@@ -71,7 +71,7 @@ bool DrawViewedArt(const std::string& name, const ViewRequest& request, Reporter
         return false;
     }
     if (drawn.pastPage) {
-        ReportRefusal(reporter, Refusal::ArtTooTall, name);
+        ReportRefusal(reporter, Refusal::PageTooTall, name);
         return false;
     }
     return true;
