@@ -266,10 +266,10 @@ void WalkForReader(const Screen& screen, CellLook look, const StepSink& sink, Wa
     // A full last row on or below the screen's last that ends in a printed
     // cell scrolls a 25-row reader, in that cell's colour: where that looks
     // otherwise than the page below, the row below is written too.
-    // It takes a printed cell and a fill: a page one column wide, or a format
-    // without an erase, has no room for them.
+    // It takes a fill, or on a page one column wide a cell printed in the
+    // look below: a format without an erase has no room for it.
     bool extended = !reader.fitsScreen && reader.rows >= screenRows && reader.rows < pageRows && codes.fill &&
-                    page.columns > 1 && ScrollsInOtherwise(walker, PageRow(page, reader.rows - 1));
+                    ScrollsInOtherwise(walker, PageRow(page, reader.rows - 1));
     if (extended) ++reader.rows;
 
     int emptyRows = 0;  // empty rows passed over, not yet written
