@@ -15,8 +15,8 @@ as kelvoran-view reads it, and compares the two:
         kelvoran-view --compare checks that its page is the file's
   utf8  tmux (UTF-8) shows the file's bytes as a terminal does, and shows
         kelvoran-view's drawing of it; the two screens are compared
-  avt   Qodem's AVATAR emulation draws the file; its ANSI emulation draws
-        kelvoran-view --ansi of it
+  avt   Qodem's AVATAR emulation draws the file; tmux shows kelvoran-view's
+        drawing of it
 
 `art` converts every .ans of FOLDER with KELVORAN into each kind (and, for
 utf8, with iconv from code page 437 too, as a sysop makes a UTF-8 copy) and
@@ -177,8 +177,11 @@ def tmux_screen(data, work, rows, tools, line="raw"):
         start = time.time()
         while not os.path.exists(done) and time.time() - start < 60:
             time.sleep(0.05)
-        time.sleep(0.2)
-        capture = run(["tmux", "-L", sock, "capture-pane", "-p", "-e", "-N", "-t", "j"]).stdout
+        capture, previous = None, b""
+        while capture != previous and time.time() - start < 60:  # until two captures 0.2 s apart agree
+            previous = capture
+            time.sleep(0.2)
+            capture = run(["tmux", "-L", sock, "capture-pane", "-p", "-e", "-N", "-t", "j"]).stdout
     finally:
         subprocess.run(["tmux", "-L", sock, "kill-server"], capture_output=True)
     return draw.parse_capture(capture.decode("utf-8", "replace"), rows)
@@ -213,15 +216,16 @@ def judge_avt(path, viewer, work, tools):
     sys.path.insert(0, os.path.join(tools, "qodem"))
     import draw
 
+    rows = 400
     with open(path, "rb") as f:
         data = f.read()
-    result = run([viewer, "--ansi", path])
+    result = run([viewer, path])
     if result.returncode != 0:
         return "ours-fails", [result.stderr.decode(errors="replace").strip()]
-    theirs = draw.draw(data, "avatar", rows=100)
-    ours = draw.draw(result.stdout, "ansi", rows=100)
-    cells = [(r, c) for r in range(100) for c in range(80)
-             if draw.visible(theirs.cells[r][c]) != draw.visible(ours.cells[r][c])]
+    theirs = draw.draw(data, "avatar", rows=rows).cells
+    # kelvoran-view's drawing, shown by tmux as a program's output is.
+    ours = tmux_screen(result.stdout, work, rows, tools, "crlf")
+    cells = [(r, c) for r in range(rows) for c in range(80) if draw.visible(theirs[r][c]) != draw.visible(ours[r][c])]
     return (SAME if not cells else "differs"), cells
 
 
