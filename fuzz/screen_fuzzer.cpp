@@ -153,8 +153,8 @@ CursorRule CursorRuleOf(const Screen& screen, const EncodablePage& encodable) {
     bool scrolls = used >= screenRows && (IsBlank(last.character) || (last.attribute & 0xF0) != untouched.attribute);
     bool onFullLastRow = !positioned && used > 0 && cursorRow == used - 1 && last != untouched && !scrolls;
     // On a tall page whose last row is not full, the cursor is brought up
-    // to any of the last 25 rows.
-    bool broughtUp = used >= screenRows && last == untouched && cursorRow >= used - screenRows;
+    // to any of the last 25 rows; one below them all is not brought up.
+    bool broughtUp = used >= screenRows && last == untouched && cursorRow >= used - screenRows && cursorRow < used;
     return {positioned || broughtUp || (cursorRow >= used - 1 && cursorRow < pageRows), onFullLastRow};
 }
 
@@ -245,10 +245,8 @@ Screen DrawnAndChecked(std::string_view art, int columns, BareLineFeed bareLineF
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view art(reinterpret_cast<const char*>(data), size);
     DrawnAndChecked(art, plainScreenColumns, BareLineFeed::Down);
-    // A page of another width, from 2 to 200 columns, drawn and written as
-    // ANSI. (A page one column wide has no room for the fill that keeps a
-    // last row below row 25 from scrolling: a known limit, README.)
-    Screen wide = DrawnAndChecked(art, 2 + static_cast<int>(size * 7 % 199), BareLineFeed::NewLine);
+    // A page of another width, from 1 to 200 columns, drawn and written as ANSI.
+    Screen wide = DrawnAndChecked(art, 1 + static_cast<int>(size * 7 % 200), BareLineFeed::NewLine);
     if (!WentPastPage(wide)) CheckAnsiPage(wide);
     Screen screen = DrawnAndChecked(art, plainScreenColumns, BareLineFeed::NewLine);
 

@@ -120,6 +120,44 @@ TEST(AnsiPage, SmallPages) {
         EXPECT_EQ(AnsiOf(Drawn(c.avatar ? ScreenMode::Avatar : ScreenMode::Ansi, c.page)), c.output) << c.name;
 }
 
+// Pages narrower than the screen, drawn back on a page as wide: on one
+// column every row after a full row is a printed cell, the last one too, so
+// a reader that wraps at once scrolls past the last row in its colour.
+TEST(AnsiPage, NarrowPagesDrawBackUnderBothLineWraps) {
+    std::string tall = "\x1b[2J";
+    for (int i = 0; i < 30; ++i) tall += 'A';
+    struct NarrowCase {
+        const char* name;
+        int columns;
+        std::string art;
+    };
+    const std::vector<NarrowCase> cases = {
+        {"one column, a blank in another background and the row it scrolls in", 1, tall + "\x1b[44m "},
+        {"one column, a glyph in another background and the row it scrolls in", 1, tall + "\x1b[44mB"},
+        {"one column, the clear in colour, a grey blank and the row it scrolls in", 1, "\x1b[44m" + tall + "\x1b[0m "},
+        {"one column, 25 rows after a clear in colour, the last erased in grey", 1,
+         "\x1b[44m\x1b[2J" + std::string(24, 'A') + "\x1b[0m\x1b[K\x1b[3;1H"},
+        {"two columns, blanks in another background and the row they scroll in", 2, tall + tall + "\x1b[44m  "},
+    };
+    for (const NarrowCase& c : cases) {
+        Screen source = MakeScreen(ScreenMode::Ansi);
+        SetPageColumns(source.page, c.columns);
+        DrawBytes(source, c.art);
+        std::string output = AnsiOf(source);
+        for (LineWrap wrap : {LineWrap::Immediate, LineWrap::Deferred}) {
+            Screen drawn = MakeScreen(ScreenMode::Ansi, wrap);
+            SetPageColumns(drawn.page, c.columns);
+            DrawBytes(drawn, output);
+            int rows = std::max(source.page.height, drawn.page.height);
+            for (int row = 0; row < rows; ++row)
+                for (int column = 0; column < c.columns; ++column)
+                    EXPECT_EQ(SeenInAnsi(PageCell(source.page, row, column)), Seen(PageCell(drawn.page, row, column)))
+                        << c.name << (wrap == LineWrap::Deferred ? ", deferred" : ", immediate") << ": cell " << row
+                        << "," << column;
+        }
+    }
+}
+
 // The repository's art and inputs, in both dialects, and a few pages made
 // to meet the rules.
 std::vector<Screen> FixturePages() {

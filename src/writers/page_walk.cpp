@@ -161,11 +161,14 @@ RowPlan PlanRow(const Walker& walker, const ReaderPage& reader, const ScreenRow&
     return plan;
 }
 
-// The row is full and its last cell a glyph that looks otherwise than the
-// reader's screen where nothing is written.
+// The row is full and its last cell, printed, looks otherwise than the
+// reader's screen where nothing is written. A glyph is printed; so is a blank
+// on a page one column wide, where a row after a full row starts with a
+// printed cell and that cell is the row's last.
 bool ScrollsInOtherwise(const Walker& walker, const ScreenRow& cells) {
     Cell last = walker.look(cells.back());
-    return ShownLength(cells, walker.look, walker.untouched) == walker.columns && !IsBlank(last.character) &&
+    bool printed = !IsBlank(last.character) || walker.columns == 1;
+    return ShownLength(cells, walker.look, walker.untouched) == walker.columns && printed &&
            (last.attribute & lookBits) != (walker.untouched.attribute & lookBits);
 }
 
@@ -260,13 +263,13 @@ void WalkForReader(const Screen& screen, CellLook look, const StepSink& sink, Wa
     reader.rows = reader.painted ? std::max(shown, page.height) : shown;
     reader.fitsScreen = page.cleared && reader.rows <= screenRows;
     bool positioned = codes.position && reader.fitsScreen && cursorRow < screenRows;
-    // A full last row on or below the screen's last that ends in a glyph
-    // scrolls a 25-row reader, in that glyph's colour: where that looks
+    // A full last row on or below the screen's last that ends in a printed
+    // cell scrolls a 25-row reader, in that cell's colour: where that looks
     // otherwise than the page below, the row below is written too.
-    // It takes a printed cell and a fill: a page one column wide, or a format
-    // without an erase, has no room for them.
+    // It takes a fill, or on a page one column wide a cell printed in the
+    // look below: a format without an erase has no room for it.
     bool extended = !reader.fitsScreen && reader.rows >= screenRows && reader.rows < pageRows && codes.fill &&
-                    page.columns > 1 && ScrollsInOtherwise(walker, PageRow(page, reader.rows - 1));
+                    ScrollsInOtherwise(walker, PageRow(page, reader.rows - 1));
     if (extended) ++reader.rows;
 
     int emptyRows = 0;  // empty rows passed over, not yet written
@@ -288,6 +291,15 @@ void WalkForReader(const Screen& screen, CellLook look, const StepSink& sink, Wa
             plan.from = passage.column;
         }
         emptyRows = 0;
+        // On a page one column wide a row after a full row starts with its
+        // one cell printed, which on the last row of a page that fits the
+        // screen scrolls a 25-row reader: the reader is placed there instead.
+        if (reader.fitsScreen && codes.position && row == screenRows - 1 && walker.columns == 1 &&
+            PreviousFull(walker) && plan.length == 0) {
+            EmitPosition(walker, page, row, 0);
+            walker.atRowStart = true;
+            walker.lastLength = 0;
+        }
         WriteRow(walker, cells, plan, row);
     }
     if (positioned) {
