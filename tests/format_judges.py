@@ -23,12 +23,13 @@ import concurrent.futures
 import os
 import shlex
 import shutil
-import struct
 import subprocess
 import sys
 import tempfile
 import time
-import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import png_pixels  # noqa: E402
 
 SKIP = 77
 SHARE = 0.97
@@ -118,58 +119,13 @@ def TmuxScreen(draw, data, rows=400, timeout=30):
 
 # --- the ansilove command and its pictures ------------------------------------------------------
 
-def DecodePng(data):
-    """Width, height and rows of RGB triples of a non-interlaced 8-bit or 4-bit palette PNG."""
-    at, chunks = 8, {}
-    idat = b""
-    while at < len(data):
-        length, kind = struct.unpack(">I4s", data[at:at + 8])
-        body = data[at + 8:at + 8 + length]
-        if kind == b"IDAT":
-            idat += body
-        else:
-            chunks[kind] = body
-        at += 12 + length
-    width, height, depth, colour = struct.unpack(">IIBB", chunks[b"IHDR"][:10])
-    if colour != 3 or depth not in (4, 8):
-        raise ValueError("a palette PNG of 4 or 8 bits expected, not type %d depth %d" % (colour, depth))
-    palette = [tuple(chunks[b"PLTE"][i:i + 3]) for i in range(0, len(chunks[b"PLTE"]), 3)]
-    raw = zlib.decompress(idat)
-    stride = (width * depth + 7) // 8
-    rows, previous, at = [], bytearray(stride), 0
-    for _ in range(height):
-        kind, line = raw[at], bytearray(raw[at + 1:at + 1 + stride])
-        at += 1 + stride
-        for i in range(stride):
-            left = line[i - 1] if i else 0
-            up, corner = previous[i], previous[i - 1] if i else 0
-            if kind == 1:
-                line[i] = (line[i] + left) & 0xFF
-            elif kind == 2:
-                line[i] = (line[i] + up) & 0xFF
-            elif kind == 3:
-                line[i] = (line[i] + (left + up) // 2) & 0xFF
-            elif kind == 4:
-                p = left + up - corner
-                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
-                line[i] = (line[i] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 0xFF
-        previous = line
-        if depth == 8:
-            indices = list(line[:width])
-        else:
-            indices = [(line[i // 2] >> (4 if i % 2 == 0 else 0)) & 0x0F for i in range(width)]
-        rows.append([palette[i] for i in indices])
-    return width, height, rows
-
-
 def AnsilovePicture(path, kind, work, options=()):
     picture = os.path.join(work, os.path.basename(path) + ".png")
     run = subprocess.run(["ansilove", "-q", "-t", kind] + list(options) + ["-o", picture, path], capture_output=True,
                          timeout=60)
     if run.returncode != 0 or not os.path.exists(picture):
         raise RuntimeError("ansilove -t %s failed: %s" % (kind, (run.stdout + run.stderr).decode(errors="replace")))
-    with open(picture, "rb") as f:
-        return DecodePng(f.read())
+    return png_pixels.read_png(picture)
 
 
 def DifferingPixelRows(first, second):

@@ -65,3 +65,22 @@ def read_png(path):
             row = [tuple(line[x * channels:x * channels + 3]) for x in range(width)]
         pixels.append(row)
     return width, height, pixels
+
+
+def differing_cells(first, second, cell_width=8, cell_height=16):
+    """The (row, column) cells whose pixels differ; rows that only one picture
+    has count as differing where they are not all black."""
+    (w1, h1, p1), (w2, h2, p2) = first, second
+    if w1 != w2:
+        return [("width", w1, w2)]
+    black = [(0, 0, 0)] * w1
+    cells = set()
+    for y in range(max(h1, h2)):
+        a = p1[y] if y < h1 else black
+        b = p2[y] if y < h2 else black
+        if a == b:
+            continue
+        for x in range(w1):
+            if a[x] != b[x]:
+                cells.add((y // cell_height, x // cell_width))
+    return sorted(cells)
