@@ -120,6 +120,36 @@ TEST(OutputFormats, EveryFormWritesTheSameBytes) {
     }
 }
 
+// A page wider than 80 columns (its record's width) is drawn at its width for
+// the text formats, so a cell past column 80 after blanks the page never
+// wrote stays on its row; AVATAR/0 keeps its readers' 80. With --screen a
+// page first drawn at 80 for AVATAR/0 is drawn again for the others.
+TEST(OutputFormats, TextFormatsKeepTheRecordsWidth) {
+    std::string text = "abc" + std::string(80, ' ') + "Y\r\n";
+    std::string record = WithRecord(text);
+    record[record.size() - 128 + 96] = 100;  // TInfo1: 100 columns
+    for (const std::string& line : {std::string("$K -q --to=ans,utf8ans,pcb,pipe,ctrla,avt -t d in.ans"),
+                                    std::string("$K -q -s --to=avt,ans,utf8ans,pcb,pipe,ctrla -t d in.ans")}) {
+        TemporaryFolder folder;
+        WriteFile(folder / "in.ans", record);
+        std::filesystem::create_directory(folder / "d");
+        RunResult run = Shell(folder, line);
+        ASSERT_EQ(run.status, 0) << line << ": " << run.console;
+        for (const Format& f : formats) {
+            RunOptions compare{{"--compare", "in.ans", "d/in." + f.extension}, folder.path};
+            compare.binary = KELVORAN_VIEW_BINARY;
+            RunResult compared = RunKelvoran(compare);
+            if (f.name == "avt") {
+                EXPECT_NE(compared.output.find("row 2, column 4: ' ' 07 | 'Y' 07"), std::string::npos)
+                    << line << ": AVATAR/0 folds at 80\n"
+                    << compared.output;
+            } else {
+                EXPECT_EQ(compared.output, "same\n") << line << ": " << f.name;
+            }
+        }
+    }
+}
+
 // Art too tall for the page is told in the words of the run that met it:
 // --screen only where the run asked for the screen engine.
 TEST(OutputFormats, ArtTooTallIsToldWithoutTheScreenEngine) {

@@ -148,9 +148,26 @@ TEST(TextFormats, LooksChangeOnlyTheCellsTheCountLooksAt) {
     }
 }
 
-// Random pages drawn back by the ANSI screen model: the same cells as the
-// format shows them, and the attribute left in force.
+// Pages drawn back by the ANSI screen model: the same cells as the format
+// shows them, and the attribute left in force.
+void ExpectDrawnBack(const std::string& source) {
+    Screen screen = Drawn(source);
+    for (const OutputFormat* format : {&ansiFormat, &ansiPageFormat}) {
+        Screen back = Drawn(Written(screen, *format));
+        for (int row = 0; row < std::max(screen.page.height, back.page.height); ++row)
+            for (int column = 0; column < defaultColumns; ++column)
+                ASSERT_EQ(SeenInAnsi(CellAt(screen, row, column)), Seen(CellAt(back, row, column)))
+                    << format->name << ": row " << row << " column " << column << " of "
+                    << testing::PrintToString(source);
+        EXPECT_EQ(PenAttribute(back.terminal.pen), PenAttribute(screen.terminal.pen));
+    }
+}
+
 TEST(TextFormats, AnsiSpellingsDrawTheirPageBack) {
+    // Below the screen's rows a row reached by a wrap comes in blank in the
+    // attribute in force (a blink blank's here): a move over its cells would
+    // leave them blinking, so they are written.
+    ExpectDrawnBack("\x1b[26B\x1b[79C\x1b[5mX\x1b[0m\r\n\x1b[5m \x1b[0m\x1b[5CB");
     std::mt19937 random(29);
     const char* pieces[] = {"\x1b[1;33m", "\x1b[0m",    "\x1b[44m",     "\x1b[5;31m", "\x1b[7C",
                             "\x1b[2J",    "\r\n",       "\xdb\xdb\xdb", "  ",         "x",
@@ -159,15 +176,7 @@ TEST(TextFormats, AnsiSpellingsDrawTheirPageBack) {
         std::string source;
         int count = static_cast<int>(random() % 40);
         for (int i = 0; i < count; ++i) source += pieces[random() % std::size(pieces)];
-        Screen screen = Drawn(source);
-        for (const OutputFormat* format : {&ansiFormat, &ansiPageFormat}) {
-            Screen back = Drawn(Written(screen, *format));
-            for (int row = 0; row < std::max(screen.page.height, back.page.height); ++row)
-                for (int column = 0; column < defaultColumns; ++column)
-                    ASSERT_EQ(SeenInAnsi(CellAt(screen, row, column)), Seen(CellAt(back, row, column)))
-                        << "row " << row << " column " << column << " of " << testing::PrintToString(source);
-            EXPECT_EQ(PenAttribute(back.terminal.pen), PenAttribute(screen.terminal.pen));
-        }
+        ExpectDrawnBack(source);
     }
 }
 

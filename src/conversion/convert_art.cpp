@@ -64,6 +64,7 @@ bool Draw(const ConversionRequest& request, Screen& drawn, ConversionReport& rep
         report.end = ConversionEnd::Stopped;
         return false;
     }
+    SetPageColumns(drawn.page, PageColumnsFor(request.format, request.source));
     if (request.from != nullptr) ReadAs(drawn.reading, *request.from);
     drawn.reading.bareLineFeed = request.bareLineFeed;
     DrawnArt art = DrawArt(request.source, drawn);
@@ -108,6 +109,12 @@ void DrawAndSpell(const ConversionRequest& request, ConversionReport& report) {
 }
 
 }  // namespace
+
+int PageColumnsFor(const OutputFormat& format, const ArtSource& source) {
+    if (format.dialect == ScreenMode::Avatar) return defaultColumns;
+    int recorded = source.sauce.found ? SauceColumns(source.sauce.fields) : 0;
+    return recorded != 0 ? recorded : defaultColumns;
+}
 
 bool TranslatesItemByItem(Engine engine, const OutputFormat& format, const OutputFormat& from) {
     return engine == Engine::Translation && format.translate != nullptr && TranslatableSource(from);

@@ -58,6 +58,11 @@ OneFile ConvertOneOf(OneSource& one, const std::string& destinationName, Convers
     if (TranslatesItemByItem(choice.engine, format, from))
         return ConvertOne(one.name, destinationName, choice, format, reporter);
     if (one.refused) return *one.refused;
+    // A page drawn for a format of another width is drawn again for this
+    // one, from the named file opened anew.
+    if (one.drawn.drawn && one.name != standardStreamName &&
+        one.drawn.screen.page.columns != PageColumnsFor(format, one.source))
+        return ConvertOne(one.name, destinationName, choice, format, reporter);
     if (!one.opened) {
         one.source.waitContext = &reporter.console;
         one.source.beforeWait = FlushBeforeRead;

@@ -71,7 +71,10 @@ struct Writer {
     int clearLook = unknownAttribute;  // what the reader's clear left, once the page cleared
     int lineEnds = 0;                  // line ends not yet written: a position may make them needless
     int column = 0;                    // the reader's column; columns: a wrap is due
-    bool barWritten = false;           // the last byte was a text `|`
+    // The reader's row was reached by a wrap: below the screen's rows it came
+    // in blank in the attribute in force, not in the clear's.
+    bool wrapped = false;
+    bool barWritten = false;  // the last byte was a text `|`
 };
 
 void Flush(Writer& writer) {
@@ -181,7 +184,7 @@ std::uint8_t BlankAttribute(const Writer& writer, const Cell& blank, int next) {
 // one that shows them alike.
 bool MovesOver(const Writer& writer, const Cell& cell, int count, Code& move) {
     int untouched = writer.clearLook == unknownAttribute ? 0 : writer.clearLook;
-    if (!writer.codes.moveOverUntouched || (cell.attribute & lookBits) != untouched) return false;
+    if (!writer.codes.moveOverUntouched || writer.wrapped || (cell.attribute & lookBits) != untouched) return false;
     if (writer.column >= writer.columns || writer.column + count >= writer.columns) return false;
     writer.codes.right(move, count);
     return static_cast<int>(move.size) < count;
@@ -189,6 +192,7 @@ bool MovesOver(const Writer& writer, const Cell& cell, int count, Code& move) {
 
 void PutGlyphs(Writer& writer, std::uint8_t glyph, int count) {
     std::string_view text = writer.codes.glyph(glyph);
+    if (count > 0 && writer.column + count > writer.columns) writer.wrapped = true;
     if (writer.barWritten && count > 0) {
         // The first glyph after a text `|` may need its guard.
         if (writer.column == writer.columns) writer.column = 0;
@@ -228,6 +232,7 @@ void WriteLineEnds(Writer& writer) {
     for (; writer.lineEnds > 0; --writer.lineEnds) {
         Put(writer, writer.codes.shortLineEnds && writer.column == 0 ? "\n" : writer.form.lineEnd);
         writer.column = 0;
+        writer.wrapped = false;
     }
 }
 
@@ -247,6 +252,7 @@ void WriteClear(Writer& writer, std::uint8_t attribute) {
     }
     Put(writer, codes.clear);
     writer.column = 0;
+    writer.wrapped = false;
 }
 
 // An empty row of a cleared page costs a line end that only a later cell
@@ -287,6 +293,7 @@ void Spell(void* context, const Step& step) {
             codes.position(position, step.row, step.column);
             Put(writer, position.View());
             writer.column = step.column;
+            writer.wrapped = false;
             break;
         }
         case StepKind::Fill:
