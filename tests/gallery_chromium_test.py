@@ -13,11 +13,12 @@ import json
 import os
 import re
 import shutil
-import struct
 import subprocess
 import sys
 import tempfile
-import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import png_pixels  # noqa: E402
 
 SKIP = 77
 FRAME = (0xFF, 0x00, 0x80)  # the frame of a differing cell, no colour of the palette
@@ -37,46 +38,6 @@ def Chromium(profile, *arguments):
     if os.geteuid() == 0:
         command.append("--no-sandbox")
     return subprocess.run(command + list(arguments), capture_output=True, timeout=120)
-
-
-def Pixels(png):
-    """A PNG as Chromium writes its screenshots (8-bit RGB or RGBA, not interlaced): width,
-    height and rows of (r, g, b)."""
-    assert png[:8] == b"\x89PNG\r\n\x1a\n"
-    at, data, width, height, kind = 8, b"", 0, 0, 0
-    while at < len(png):
-        size, name = struct.unpack(">I4s", png[at:at + 8])
-        body = png[at + 8:at + 8 + size]
-        if name == b"IHDR":
-            width, height, depth, kind, _, _, interlace = struct.unpack(">IIBBBBB", body)
-            assert depth == 8 and kind in (2, 6) and interlace == 0, (depth, kind, interlace)
-        elif name == b"IDAT":
-            data += body
-        at += 12 + size
-    step = 3 if kind == 2 else 4
-    raw = zlib.decompress(data)
-    stride = width * step
-    rows, previous = [], bytearray(stride)
-    for y in range(height):
-        line = raw[y * (stride + 1):(y + 1) * (stride + 1)]
-        kind_of_filter, row = line[0], bytearray(line[1:])
-        for x in range(stride):
-            left = row[x - step] if x >= step else 0
-            up = previous[x]
-            corner = previous[x - step] if x >= step else 0
-            if kind_of_filter == 1:
-                row[x] = (row[x] + left) & 255
-            elif kind_of_filter == 2:
-                row[x] = (row[x] + up) & 255
-            elif kind_of_filter == 3:
-                row[x] = (row[x] + (left + up) // 2) & 255
-            elif kind_of_filter == 4:
-                p = left + up - corner
-                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
-                row[x] = (row[x] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 255
-        rows.append([tuple(row[i:i + 3]) for i in range(0, stride, step)])
-        previous = row
-    return width, height, rows
 
 
 READER = """<!DOCTYPE html>
@@ -188,7 +149,7 @@ def Main():
         if not os.path.exists(shot):
             failures.append("no screenshot")
         else:
-            width, height, rows = Pixels(open(shot, "rb").read())
+            width, height, rows = png_pixels.read_png(shot)
             colours = {pixel for row in rows for pixel in row}
             for colour, what in ((FRAME, "the frame of a differing cell"), ((0xFF, 0xFF, 0x55), "bright yellow art"),
                                  ((0x55, 0xFF, 0xFF), "bright cyan art")):
