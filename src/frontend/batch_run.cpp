@@ -84,11 +84,12 @@ struct Untold {
     OneFile one;
 };
 
-// Files handed over are told once the writers have finished them, the oldest
-// first, so that the run goes on while a few of them are being made: all
-// but `kept` of them, waiting for each.
+// How many finished files may wait to be told while the run goes on, so
+// that the writers always have some to make.
 constexpr std::size_t untoldAtMost = 8;
 
+// Files handed over are told once the writers have finished them, the oldest
+// first: all but `kept` of them, waiting for each.
 void TellFinished(FileWriters& writers, std::deque<Untold>& untold, std::size_t kept, Reporter& reporter, bool quiet,
                   Tally& tally) {
     while (untold.size() > kept) {
