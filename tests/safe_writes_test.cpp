@@ -249,7 +249,7 @@ TEST(SafeWrites, ABatchTellsEveryFileInTurnWhenSomeCannotBeWritten) {
     bool mounted = mount("kelvoran-test", small.c_str(), "tmpfs", 0, "size=16k") == 0;
     // Small sources between large ones, more of them than are ever waiting to be made.
     Names sources;
-    for (int i = 0; i < 14; ++i) sources.push_back(std::string(1, static_cast<char>('a' + i)) + ".ans");
+    for (int i = 0; i < 20; ++i) sources.push_back(std::string(1, static_cast<char>('a' + i)) + ".ans");
     // Folders in the way of f.ans's conversions, refused as they come.
     const Names inTheWay = {"f.ans", "f.avt"};
     // The sources in `where`, the files made in where/sub: on the small disk, sub leads there.

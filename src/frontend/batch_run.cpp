@@ -86,7 +86,7 @@ struct Untold {
 
 // How many finished files may wait to be told while the run goes on, so
 // that the writers always have some to make.
-constexpr std::size_t untoldAtMost = 8;
+constexpr std::size_t untoldAtMost = 16;
 
 // Files handed over are told once the writers have finished them, the oldest
 // first: all but `kept` of them, waiting for each.

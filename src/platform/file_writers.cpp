@@ -6,6 +6,9 @@
 namespace {
 
 constexpr int threadCount = 2;
+// A thread is woken for several files at a time: each wake costs the run's
+// own thread about half of what spelling a page does.
+constexpr std::size_t wakeFor = 8;
 
 HandedOverFile* FirstNotTaken(FileWriters& writers) {
     for (HandedOverFile& file : writers.files)
@@ -20,6 +23,7 @@ void FinishFiles(FileWriters& writers) {
         HandedOverFile* file = FirstNotTaken(writers);
         if (file == nullptr) return;
         file->taken = true;
+        --writers.notTaken;
         // A file in the deque keeps its place while others are added behind
         // it; only the run's thread removes it, once it is done.
         held.unlock();
@@ -48,17 +52,21 @@ bool StartFileWriters(FileWriters& writers) {
 }
 
 void HandOver(FileWriters& writers, Destination& destination) {
+    bool wake = false;
     {
         std::lock_guard<std::mutex> held(writers.lock);
         writers.files.push_back(HandedOverFile{std::move(destination)});
+        wake = ++writers.notTaken >= wakeFor;
     }
     destination = Destination{};
     destination.handedOver = true;
-    writers.handedOver.notify_one();
+    if (wake) writers.handedOver.notify_one();
 }
 
 FileFailure TakeFinishedFile(FileWriters& writers) {
     std::unique_lock<std::mutex> held(writers.lock);
+    // Files not yet taken are taken now, however few.
+    if (!writers.files.front().done) writers.handedOver.notify_all();
     writers.finished.wait(held, [&writers] { return writers.files.front().done; });
     HandedOverFile file = std::move(writers.files.front());
     writers.files.pop_front();

@@ -33,6 +33,7 @@ struct FileWriters {
     std::condition_variable handedOver;  // a file, or the end of the run
     std::condition_variable finished;
     std::deque<HandedOverFile> files;  // not yet told back, oldest first
+    std::size_t notTaken = 0;          // files no thread is on yet
     bool ending = false;
     std::vector<std::thread> threads;
 };
