@@ -246,10 +246,14 @@ def judge(kind, path, viewer, work, tools):
     return JUDGES[kind](path, viewer, work, tools)
 
 
-def missing_judge(kind):
+def missing_judge(kind, tools):
     """What the kind's judge lacks on this machine, or nothing."""
     need = {"pcb": ["ansilove"], "pipe": ["node", "npm"], "utf8": ["tmux"], "avt": ["tmux"]}
     missing = [tool for tool in need[kind] if shutil.which(tool) is None]
+    # The shared tools (the pipe-code reader, the screen capture) sit beside the repository, not in it.
+    script = {"pcb": None, "pipe": "pipecodes/run.sh", "utf8": "qodem/draw.py", "avt": "qodem/draw.py"}[kind]
+    if script and not os.path.isfile(os.path.join(tools, script)):
+        missing.append(os.path.join(tools, script))
     if kind == "avt" and not os.access(os.environ.get("QODEM", ""), os.X_OK):
         missing.append("qodem (set QODEM)")
     return ", ".join(missing)
@@ -257,9 +261,9 @@ def missing_judge(kind):
 
 def tables(viewer, tools, kinds):
     failures = 0
-    judged = [kind for kind in kinds if not missing_judge(kind)]
+    judged = [kind for kind in kinds if not missing_judge(kind, tools)]
     for kind in set(kinds) - set(judged):
-        print("%s: skipped, no %s" % (kind, missing_judge(kind)))
+        print("%s: skipped, no %s" % (kind, missing_judge(kind, tools)))
     if not judged:
         return 77
     for kind in judged:
@@ -312,6 +316,9 @@ CONVERTED = {"pcb": "pcb", "pipe": "pipe", "utf8": "utf8ans", "avt": "avt"}
 
 def art(viewer, tools, kelvoran, folder, kinds):
     """Real art converted into each kind and judged."""
+    if not os.path.isdir(folder):
+        print("art: no folder %s: skipped" % folder)
+        return 77
     sources = sorted(os.path.join(folder, name) for name in os.listdir(folder) if name.lower().endswith(".ans"))
     if not sources:
         print("art: no .ans in %s: skipped" % folder)
@@ -320,8 +327,8 @@ def art(viewer, tools, kelvoran, folder, kinds):
     work = tempfile.mkdtemp(prefix="format-art.")
     try:
         for kind in kinds:
-            if missing_judge(kind):
-                print("%s: skipped, no %s" % (kind, missing_judge(kind)))
+            if missing_judge(kind, tools):
+                print("%s: skipped, no %s" % (kind, missing_judge(kind, tools)))
                 continue
             out = os.path.join(work, kind)
             os.mkdir(out)
@@ -356,8 +363,8 @@ def main(argv):
     if argv[2] == "tables":
         return tables(viewer, tools, argv[3:] or list(TABLES))
     if argv[2] == "files" and len(argv) >= 4 and argv[3] in JUDGES:
-        if missing_judge(argv[3]):
-            print("%s: skipped, no %s" % (argv[3], missing_judge(argv[3])))
+        if missing_judge(argv[3], tools):
+            print("%s: skipped, no %s" % (argv[3], missing_judge(argv[3], tools)))
             return 77
         return files(viewer, tools, argv[3], argv[4:])
     if argv[2] == "art" and len(argv) >= 5:
