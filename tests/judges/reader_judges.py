@@ -88,6 +88,12 @@ PIPE_CASES = [
     ("high codes", b"|12A|32B|99C\r\n", "enigma-high"),
 ]
 
+def with_width(text, columns):
+    """Text with the SAUCE record of ANSI art `columns` wide."""
+    return text + b"\x1a" + b"SAUCE00" + b" " * 83 + b"\x00" * 4 + b"\x01\x01" + columns.to_bytes(2, "little") \
+        + b"\x00" * 30
+
+
 UTF8_CASES = [
     ("blocks and lines", "\x1b[1;33;44m█▓▒░\x1b[0m ┌─┐│└┘ ═║╔╗\r\n".encode(), SAME),
     ("accents and symbols", "é à ü Ç ñ £ ¥ ƒ α ß π Σ ∞ ± ≥ ÷ ° √ ²\r\n".encode(), SAME),
@@ -96,6 +102,8 @@ UTF8_CASES = [
     ("cursor moves", b"\x1b[5;10HX\x1b[2;3HY\x1b[3BZ\x1b[2DW\r\n", SAME),
     ("a byte-order mark first", "\ufeffstart\r\n".encode(), SAME),
     ("a full row, then CR LF", ("─" * 80 + "\r\nnext\r\n").encode(), "tmux-wrap"),
+    ("a move past column 80 in art 100 wide", with_width(("\x1b[1;36m" + "▄" * 80 + "\x1b[5CX\r\nnext\r\n").encode(), 100),
+     SAME),
 ]
 
 AVT_CASES = [
@@ -105,6 +113,7 @@ AVT_CASES = [
     ("moves", b"AB\x16\x05\x16\x05C\x16\x04D\x16\x03\x16\x06E\r\n", SAME),
     ("clear to the row's end", b"\x16\x01\x2fABCD\r\x16\x07\r\n", SAME),
     ("text right after a clear", b"\x16\x01\x1e\x0cAB\r\n", "qodem-clear"),
+    ("triangles", b"\x16\x01\x30\x10\x11\x1e\x1f\r\n", SAME),
 ]
 
 
@@ -155,10 +164,31 @@ def judge_pipe(path, viewer, work, tools):
 tmux_servers = 0  # each screen on a server of its own: a server being shut down is not reused
 
 
-def tmux_screen(data, work, rows, tools, line="raw"):
-    """tmux's screen after the bytes are written to it: raw, as a BBS sends a
-    file, or through a terminal line that turns LF into CR LF, as a program's
-    output to a terminal goes."""
+def in_rows_of_80(capture, pieces):
+    """Each row of a capture cut into `pieces` rows of 80 cells, as the capture
+    reader takes them (its colours carry on from row to row)."""
+    import draw
+
+    out = []
+    for line in capture.split("\n"):
+        chunks, cells, i = [""], 0, 0
+        while i < len(line):
+            m = draw.SGR_RE.match(line, i)
+            if not m:
+                if cells and cells % 80 == 0:
+                    chunks.append("")
+                cells += 1
+            end = m.end() if m else i + 1
+            chunks[-1] += line[i:end]
+            i = end
+        out += (chunks + [""] * pieces)[:pieces]
+    return "\n".join(out)
+
+
+def tmux_screen(data, work, rows, tools, line="raw", columns=80):
+    """tmux's screen, `columns` wide, after the bytes are written to it: raw,
+    as a BBS sends a file, or through a terminal line that turns LF into CR LF,
+    as a program's output to a terminal goes. Each row is a list of cells."""
     sys.path.insert(0, os.path.join(tools, "qodem"))
     import draw  # parse_capture: tmux's capture as cells
 
@@ -172,7 +202,7 @@ def tmux_screen(data, work, rows, tools, line="raw"):
     sock = "fj%d_%d" % (os.getpid(), tmux_servers)
     env = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8", QSHOW_FILE=sent, QSHOW_DONE=done, QSHOW_LINE=line)
     env.pop("TMUX", None)
-    subprocess.run(["tmux", "-u", "-L", sock, "-f", "/dev/null", "new-session", "-d", "-x", "80", "-y", str(rows),
+    subprocess.run(["tmux", "-u", "-L", sock, "-f", "/dev/null", "new-session", "-d", "-x", str(columns), "-y", str(rows),
                     "-s", "j", "sh " + os.path.join(tools, "qodem", "show.sh")], check=True, env=env)
     try:
         start = time.time()
@@ -185,7 +215,9 @@ def tmux_screen(data, work, rows, tools, line="raw"):
             capture = run(["tmux", "-L", sock, "capture-pane", "-p", "-e", "-N", "-t", "j"]).stdout
     finally:
         subprocess.run(["tmux", "-L", sock, "kill-server"], capture_output=True)
-    return draw.parse_capture(capture.decode("utf-8", "replace"), rows)
+    pieces = -(-columns // 80)
+    cells = draw.parse_capture(in_rows_of_80(capture.decode("utf-8", "replace"), pieces), rows * pieces)
+    return [sum(cells[r * pieces:(r + 1) * pieces], [])[:columns] for r in range(rows)]
 
 
 def text_of(data):
@@ -200,30 +232,39 @@ def judge_utf8(path, viewer, work, tools):
     result = run([viewer, path])
     if result.returncode != 0:
         return "ours-fails", [result.stderr.decode(errors="replace").strip()]
-    # Sent as the package that keeps .utf8ans files sends them: every bare LF made CR LF.
-    theirs = tmux_screen(b"\x1b[0m" + data, work, rows, tools, "crlf")
-    ours = tmux_screen(result.stdout, work, rows, tools, "crlf")
+    # Sent as the package that keeps .utf8ans files sends them: every bare LF made CR LF, to a
+    # terminal as wide as the art.
+    columns = sauce_columns(path)
+    theirs = tmux_screen(b"\x1b[0m" + data, work, rows, tools, "crlf", columns)
+    ours = tmux_screen(result.stdout, work, rows, tools, "crlf", columns)
     sys.path.insert(0, os.path.join(tools, "qodem"))
     import draw
 
-    cells = [(r, c) for r in range(rows) for c in range(80)
+    cells = [(r, c) for r in range(rows) for c in range(columns)
              if draw.visible(theirs[r][c]) != draw.visible(ours[r][c])]
     return (SAME if not cells else "differs"), cells
 
 
 # --- avt: Qodem ---------------------------------------------------------------------------------
 
+# Qodem draws code page 437's 10h and 11h as other Unicode triangles than the usual ones (and as
+# kelvoran-view): the same glyph.
+QODEM_GLYPHS = {"\u25b6": "\u25ba", "\u25c0": "\u25c4"}
+
+
 def judge_avt(path, viewer, work, tools):
     sys.path.insert(0, os.path.join(tools, "qodem"))
     import draw
 
-    rows = 400
+    # Taller than the art (wide art folded at 80 columns runs past 400 rows), so that neither window
+    # scrolls: kelvoran-view's drawing ends with a line end, which would scroll one row more.
+    rows = 1000
     with open(path, "rb") as f:
         data = f.read()
     result = run([viewer, path])
     if result.returncode != 0:
         return "ours-fails", [result.stderr.decode(errors="replace").strip()]
-    theirs = draw.draw(data, "avatar", rows=rows).cells
+    theirs = [[(QODEM_GLYPHS.get(g, g), a) for g, a in row] for row in draw.draw(data, "avatar", rows=rows).cells]
     # kelvoran-view's drawing, shown by tmux as a program's output is.
     ours = tmux_screen(result.stdout, work, rows, tools, "crlf")
     cells = [(r, c) for r in range(rows) for c in range(80) if draw.visible(theirs[r][c]) != draw.visible(ours[r][c])]
