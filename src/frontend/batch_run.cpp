@@ -128,11 +128,13 @@ int RunBatch(const CommandLine& line, Reporter& reporter) {
 
     bool quiet = HasOption(line, quietOption);
     ConversionChoice choice = ChoiceOf(line);
+    // A progress line counts the files told, each before the next is begun:
+    // there the run makes its files itself, as waiting for a writer to make
+    // each one in turn takes longer.
+    bool progress = !quiet && ShowsProgress(reporter.console);
     FileWriters writers;
-    FileWriters* handTo = StartFileWriters(writers) ? &writers : nullptr;
+    FileWriters* handTo = !progress && StartFileWriters(writers) ? &writers : nullptr;
     std::deque<Untold> untold;
-    // A progress line counts the files told: each is told before the next is begun.
-    std::size_t keptUntold = !quiet && ShowsProgress(reporter.console) ? 0 : untoldAtMost;
     // Every file written counts, a source once for each format.
     Tally tally;
     std::size_t files = sources.size() * formats.size();
@@ -146,7 +148,7 @@ int RunBatch(const CommandLine& line, Reporter& reporter) {
             if (!quiet) ClearProgress(reporter.console);
             if (one.handedOver) {
                 untold.push_back({sources[i], destination, std::move(one)});
-                TellFinished(writers, untold, keptUntold, reporter, quiet, tally);
+                TellFinished(writers, untold, untoldAtMost, reporter, quiet, tally);
                 continue;
             }
             TellFinished(writers, untold, 0, reporter, quiet, tally);
