@@ -31,14 +31,13 @@ bool Reach(PlainTerminal& terminal, int row) {
 }
 
 // A line feed or a wrap takes the cursor to `row`: below the screen's rows
-// the screen scrolls, and each row that comes in is blank in the attribute
-// in force.
+// the screen scrolls, and each row that comes in is blank grey on black.
 void ScrollTo(PlainTerminal& terminal, int row) {
     if (row < screenRows || row >= pageRows || row < terminal.height) return;
     if (row >= gridRows) terminal.gridKept = false;
     if (!terminal.gridKept) return;
     while (terminal.height <= row) {
-        std::uint8_t attribute = terminal.height >= screenRows ? PlainAttribute(terminal) : terminal.untouched;
+        std::uint8_t attribute = terminal.height >= screenRows ? std::uint8_t{0x07} : terminal.untouched;
         terminal.grid.emplace_back(Index(terminal.columns), Cell{' ', attribute});
         ++terminal.height;
     }
