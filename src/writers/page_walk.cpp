@@ -25,6 +25,7 @@ struct Walker {
     Cell run{};      // cells seen but not yet handed on
     int runLength = 0;
     bool atRowStart = true;  // nothing written on the reader's row yet: no line end needed
+    int row = 0;             // the page's row being written
     int lastLength = 0;      // cells written on the row written last
 };
 
@@ -42,7 +43,7 @@ void Emit(Walker& walker, const Step& step) { walker.sink.step(walker.sink.conte
 // attribute, the attribute left in force, or nextUnknown.
 void EndRun(Walker& walker, int next) {
     if (walker.runLength == 0) return;
-    Step cells{StepKind::Cells, walker.run, walker.runLength};
+    Step cells{StepKind::Cells, walker.run, walker.runLength, walker.row};
     cells.next = next;
     Emit(walker, cells);
     walker.runLength = 0;
@@ -97,6 +98,7 @@ struct RowPlan {
 void WriteRow(Walker& walker, const ScreenRow& row, RowPlan plan, int index) {
     if (!walker.atRowStart && !PreviousFull(walker)) EmitLineEnd(walker, index);
     if (PreviousFull(walker)) plan.length = std::max(plan.length, 1);
+    walker.row = index;
     // The wrap after a full row scrolls a 25-row reader below its last row,
     // and the row comes in blank, grey on black or, in a reader that fills it
     // in the attribute in force, that of the cell written last (a reader that
@@ -116,7 +118,7 @@ void WriteRow(Walker& walker, const ScreenRow& row, RowPlan plan, int index) {
     WriteCells(walker, row, plan.from, plan.length);
     if (plan.fill && plan.length < walker.columns && walker.codes.fill) {
         EndRun(walker, nextUnknown);
-        Step fill{StepKind::Fill, plan.fillLook};
+        Step fill{StepKind::Fill, plan.fillLook, 0, index};
         fill.scrolls = otherwise;
         Emit(walker, fill);
     } else if (int end = walker.columns - (plan.keepLastCell ? 1 : 0); plan.fill && plan.length < end) {
@@ -337,9 +339,10 @@ void WalkForReader(const Screen& screen, CellLook look, const StepSink& sink, Wa
         // Up moves count from the screen's last row alike in any window:
         // within the last 25 rows the cursor is brought up to its row, and
         // the cells before it there are written again.
-        if (codes.up && cursorRow >= reader.rows - screenRows) {
+        if (codes.up && cursorRow >= reader.rows - screenRows && cursorRow < reader.rows) {
             for (int row = cursorRow; row < reader.rows - 1; ++row) EmitMove(walker, StepKind::Up);
             EmitMove(walker, StepKind::Return);
+            walker.row = cursorRow;
             WriteCells(walker, PageRow(page, cursorRow), 0, cursorColumn);
         }
     } else if (reader.rows > 0 && !PreviousFull(walker)) {
