@@ -42,12 +42,14 @@ Screen ReadBack(const std::string& bytes, const OutputFormat& format) {
 
 // Formats without an erase code: a cleared screen's last cell is left as
 // their clear left it, and that of a last row on or below the screen's last
-// as the reader shows it, since writing it scrolls a 25-row reader.
+// as the reader shows it, since writing it scrolls a 25-row reader; not
+// where the cursor goes on below that row.
 bool KeepsTheLastCell(const OutputFormat& format, const Screen& page, int row, int column) {
     bool noErase = format.name == "pcb" || format.name == "pipe";
     bool lastRow = row >= screenRows - 1 && row == UsedRows(page) - 1;
     bool lastCell = column == page.page.columns - 1;
-    return noErase && lastCell && ((page.page.cleared && row == screenRows - 1) || lastRow);
+    bool cursorStays = page.terminal.cursorRow <= row || page.terminal.cursorRow >= pageRows;
+    return noErase && lastCell && cursorStays && ((page.page.cleared && row == screenRows - 1) || lastRow);
 }
 
 // Where the file read back differs from the page it was written from.
@@ -79,6 +81,19 @@ TEST(FormatRoundTrip, RandomPagesReadBackAsTheyWereWritten) {
         std::string source;
         int count = static_cast<int>(random() % 40);
         for (int i = 0; i < count; ++i) source += pieces[random() % std::size(pieces)];
+        Screen page = Drawn(source);
+        for (const OutputFormat* format : OutputFormats())
+            EXPECT_EQ(Difference(page, *format), "") << format->name << " of " << testing::PrintToString(source);
+    }
+}
+
+// The cursor left below the last row written: a format without an erase
+// writes the last row's last cell too (the reader scrolls on below it as the
+// source did), and a cursor one past the page's 10,000 rows, which no code
+// reaches, leaves the last row's cells as they are.
+TEST(FormatRoundTrip, ACursorBelowTheLastRowLeavesItsCellsWritten) {
+    for (const char* source :
+         {"\x1b[44m\x1b[2J\x1b[40;2H", "\x1b[44m\x1b[26;1H\x1b[K\x1b[0m\x1b[30;1H", "X\x1b[30;1HX\x1b[10001;3H"}) {
         Screen page = Drawn(source);
         for (const OutputFormat* format : OutputFormats())
             EXPECT_EQ(Difference(page, *format), "") << format->name << " of " << testing::PrintToString(source);

@@ -1,6 +1,8 @@
 #include "frontend/batch_run.h"
 
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "cli/target_folder.h"
 #include "frontend/asked_formats.h"
@@ -13,10 +15,24 @@
 
 namespace {
 
+// The sources that exist, by the file they are (a file named twice, or by
+// two links, lists each name), so that a destination is held against them
+// at once, and each source is looked up once for every format.
+using SourcesByFile = std::map<std::pair<unsigned long long, unsigned long long>, std::vector<std::size_t>>;
+
+SourcesByFile FilesOf(const std::vector<std::string>& sources) {
+    SourcesByFile files;
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        FileStatus status;
+        if (StatusOfName(sources[i], status) == 0) files[{status.device, status.inode}].push_back(i);
+    }
+    return files;
+}
+
 // Two FILEs for one destination, and a destination that would replace one of
 // the FILEs: each is told, and nothing is converted.
-bool DestinationsAreSafe(const std::vector<std::string>& sources, const std::vector<std::string>& destinations,
-                         Reporter& reporter) {
+bool DestinationsAreSafe(const std::vector<std::string>& sources, const SourcesByFile& sourceFiles,
+                         const std::vector<std::string>& destinations, Reporter& reporter) {
     bool safe = true;
     std::map<std::string, std::size_t> firstSource;
     for (std::size_t i = 0; i < sources.size(); ++i) {
@@ -25,18 +41,15 @@ bool DestinationsAreSafe(const std::vector<std::string>& sources, const std::vec
         ReportProblem(reporter, destinations[i], MadeFromBoth(sources[found->second], sources[i]));
         safe = false;
     }
-    std::vector<FileStatus> existing(sources.size());
-    std::vector<bool> exists(sources.size());
-    for (std::size_t i = 0; i < sources.size(); ++i) exists[i] = StatusOfName(sources[i], existing[i]) == 0;
     for (std::size_t i = 0; i < destinations.size(); ++i) {
         FileStatus destination;
         if (StatusOfName(destinations[i], destination) != 0) continue;
-        for (std::size_t k = 0; k < sources.size(); ++k) {
-            if (!exists[k] || !SameFile(existing[k], destination)) continue;
+        auto same = sourceFiles.find({destination.device, destination.inode});
+        if (same == sourceFiles.end()) continue;
+        for (std::size_t k : same->second)
             ReportProblem(reporter, destinations[i],
                           k == i ? RefusalReason(Refusal::SameFile) : OverwritesTheSource(sources[k]));
-            safe = false;
-        }
+        safe = false;
     }
     return safe;
 }
@@ -58,11 +71,12 @@ int RunBatch(const CommandLine& line, Reporter& reporter) {
     // meet, only the files of one format can.
     std::vector<const OutputFormat*> formats = FormatsAskedFor(line).formats;
     std::vector<std::vector<std::string>> destinations(formats.size());
+    SourcesByFile sourceFiles = FilesOf(sources);
     bool safe = true;
     for (std::size_t f = 0; f < formats.size(); ++f) {
         for (const std::string& source : sources)
             destinations[f].push_back(TargetName(folder, source, formats[f]->extension));
-        safe = DestinationsAreSafe(sources, destinations[f], reporter) && safe;
+        safe = DestinationsAreSafe(sources, sourceFiles, destinations[f], reporter) && safe;
     }
     if (!safe) return userErrorStatus;
 

@@ -227,11 +227,12 @@ int CreateUnnamedBeside(const std::string& name, DestinationFile& file) {
 }
 
 int NameUnnamedFile(DestinationFile& file, const std::string& name) {
+    // The descriptor itself, where the system lets its opener name it (no
+    // path to look up); else through /proc, which older systems ask for.
+    if (linkat(file.fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) return 0;
+    if (errno != ENOENT) return errno;
     std::string self = "/proc/self/fd/" + std::to_string(file.fd);
-    if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
-    // Without /proc, the descriptor itself, where the system allows it.
-    if (errno == ENOENT && linkat(file.fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) return 0;
-    return errno;
+    return linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
 }
 
 int WritableAsOpened(const std::string& name) {

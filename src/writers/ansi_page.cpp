@@ -72,55 +72,32 @@ void Right(Code& out, int count) {
 // A clear, then home: not every reader homes the cursor after ESC[2J.
 constexpr std::string_view clearAndHome = "\x1b[2J\x1b[H";
 
+// The ANSI codes every spelling shares; they differ in the colour sequence,
+// the glyphs, and whether they are compact: cursor moves over the cells the
+// page never wrote where they are shorter, LF alone at a row's start.
+constexpr TextCodes AnsiCodes(void (*colour)(Code&, int, std::uint8_t), std::string_view (*glyph)(std::uint8_t),
+                              bool compact) {
+    return TextCodes{
+        .walk = {},
+        .colour = colour,
+        .glyph = glyph,
+        .settable = nullptr,
+        .clear = clearAndHome,
+        .clearInForce = true,
+        .eraseLine = "\x1b[K",
+        .position = Position,
+        .up = "\x1b[A",
+        .right = Right,
+        .moveOverUntouched = compact,
+        .shortLineEnds = compact,
+        .guardBars = false,
+    };
+}
+
 // Every cell up to a row's last shown one written, blanks included.
-const TextCodes paintedAnsiCodes{
-    .walk = {},
-    .colour = ColourSequence,
-    .glyph = GlyphByte,
-    .settable = nullptr,
-    .clear = clearAndHome,
-    .clearInForce = true,
-    .eraseLine = "\x1b[K",
-    .position = Position,
-    .up = "\x1b[A",
-    .right = Right,
-    .moveOverUntouched = false,
-    .shortLineEnds = false,
-    .guardBars = false,
-};
-// Compact: cursor moves over the cells the page never wrote where they are
-// shorter, the shorter colour sequence, LF alone at a row's start.
-const TextCodes ansiCodes{
-    .walk = {},
-    .colour = ShortestColour,
-    .glyph = GlyphByte,
-    .settable = nullptr,
-    .clear = clearAndHome,
-    .clearInForce = true,
-    .eraseLine = "\x1b[K",
-    .position = Position,
-    .up = "\x1b[A",
-    .right = Right,
-    .moveOverUntouched = true,
-    .shortLineEnds = true,
-    .guardBars = false,
-};
-// The compact codes with every glyph as its UTF-8 character.
-const TextCodes utf8AnsiCodes{
-    .walk = {},
-    .colour = ShortestColour,
-    .glyph = Utf8Glyph,
-    .settable = nullptr,
-    .clear = clearAndHome,
-    .clearInForce = true,
-    .eraseLine = "\x1b[K",
-    .position = Position,
-    .up = "\x1b[A",
-    .right = Right,
-    .moveOverUntouched = true,
-    .shortLineEnds = true,
-    .guardBars = false,
-};
+const TextCodes paintedAnsiCodes = AnsiCodes(ColourSequence, GlyphByte, false);
+const TextCodes ansiCodes = AnsiCodes(ShortestColour, GlyphByte, true);
+const TextCodes utf8AnsiCodes = AnsiCodes(ShortestColour, Utf8Glyph, true);
 
 }  // namespace
 

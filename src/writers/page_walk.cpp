@@ -146,6 +146,9 @@ struct ReaderPage {
     bool painted;     // the clear's colour does not look black: every row is filled in it
     bool fitsScreen;  // cleared, and every row written lies on the 25-row screen
     int rows;         // rows written
+    // The cursor is followed below the last row: writing that row's last
+    // cell scrolls a 25-row reader no further than the source.
+    bool followedBelow;
 };
 
 RowPlan PlanRow(const Walker& walker, const ReaderPage& reader, const ScreenRow& cells, int row) {
@@ -163,11 +166,12 @@ RowPlan PlanRow(const Walker& walker, const ReaderPage& reader, const ScreenRow&
         plan.fill = true;
         plan.fillLook = last;
         // Without an erase the fill is written as cells, short of the last.
-        plan.keepLastCell = !walker.codes.fill;
+        plan.keepLastCell = !walker.codes.fill && !reader.followedBelow;
     }
     // Without an erase, the last cell of the screen's last row is left as
     // the clear left it: writing it scrolls a 25-row reader.
-    if (reader.fitsScreen && row == screenRows - 1 && !walker.codes.fill) plan.keepLastCell = true;
+    if (reader.fitsScreen && row == screenRows - 1 && !walker.codes.fill && !reader.followedBelow)
+        plan.keepLastCell = true;
     return plan;
 }
 
@@ -263,7 +267,7 @@ void WalkForReader(const Screen& screen, CellLook look, const StepSink& sink, Wa
     // but all of them look black without blink: a clear in any other colour
     // is painted row by row.
     if (page.cleared) Emit(walker, Step{StepKind::Clear, {}, 0, 0, 0, page.clearAttribute});
-    ReaderPage reader{Cell{' ', page.cleared ? page.clearAttribute : Cell{}.attribute}, false, false, 0};
+    ReaderPage reader{Cell{' ', page.cleared ? page.clearAttribute : Cell{}.attribute}, false, false, 0, false};
     walker.untouched = look(reader.untouched);
     reader.painted = page.cleared && look(reader.untouched) != look(Cell{});
     int shown = ShownRows(page, look, reader.untouched);
@@ -272,6 +276,7 @@ void WalkForReader(const Screen& screen, CellLook look, const StepSink& sink, Wa
     reader.rows = reader.painted ? std::max(shown, page.height) : shown;
     reader.fitsScreen = page.cleared && reader.rows <= screenRows;
     bool positioned = codes.position && reader.fitsScreen && cursorRow < screenRows;
+    reader.followedBelow = cursorRow >= reader.rows && cursorRow < pageRows;
     // A full last row on or below the screen's last that ends in a printed
     // cell scrolls a 25-row reader, in that cell's colour: where that looks
     // otherwise than the page below, the row below is written too.
@@ -338,8 +343,10 @@ void WalkForReader(const Screen& screen, CellLook look, const StepSink& sink, Wa
         // A line end would scroll a 25-row reader where the source did not.
         // Up moves count from the screen's last row alike in any window:
         // within the last 25 rows the cursor is brought up to its row, and
-        // the cells before it there are written again.
-        if (codes.up && cursorRow >= reader.rows - screenRows && cursorRow < reader.rows) {
+        // the cells before it there are written again. A cursor one past the
+        // page's 10,000 rows is not reached: the cells of that row would be
+        // written over the last row's.
+        if (codes.up && cursorRow >= reader.rows - screenRows && cursorRow < pageRows) {
             for (int row = cursorRow; row < reader.rows - 1; ++row) EmitMove(walker, StepKind::Up);
             EmitMove(walker, StepKind::Return);
             walker.row = cursorRow;

@@ -69,7 +69,7 @@ struct StepSink {
 // those that wait draw alike); on a cleared screen, empty rows on its first
 // 25 skipped by a position where that is shorter, and, when it fits 25 rows,
 // the blank cell at row 25, last column filled, not written (writing it scrolls
-// a 25-row reader); the attribute in force at the end; and the cursor where
+// a 25-row reader), unless the cursor is followed below it; the attribute in force at the end; and the cursor where
 // the source left it when the codes can bring it there: placed on a cleared
 // screen that fits 25 rows, followed down to the last row or below (but not
 // past the page), or brought back up onto a full last row (a reader that

@@ -50,21 +50,6 @@ const TextCodes pipeCodes{
     .shortLineEnds = true,
     .guardBars = true,
 };
-const TextCodes pipeIceCodes{
-    .walk = {false, false, false},
-    .colour = Colour,
-    .glyph = GlyphByte,
-    .settable = nullptr,
-    .clear = "",
-    .clearInForce = false,
-    .eraseLine = "",
-    .position = nullptr,
-    .up = "",
-    .right = nullptr,
-    .moveOverUntouched = false,
-    .shortLineEnds = true,
-    .guardBars = true,
-};
 
 }  // namespace
 
@@ -74,9 +59,10 @@ Cell SeenInPipe(Cell cell) {
     return seen;
 }
 
+CellLook PipeLook(bool iceColours) { return iceColours ? SeenInAnsi : SeenInPipe; }
+
 EncodedPage WritePipePage(const Screen& screen, const PageForm& form, const ByteSink& sink, const MarkSink&) {
-    if (!form.iceColours) return WriteTextPage(screen, form, pipeCodes, sink);
-    PageForm bright = form;
-    bright.look = SeenInAnsi;
-    return WriteTextPage(screen, bright, pipeIceCodes, sink);
+    PageForm shown = form;
+    shown.look = PipeLook(form.iceColours);
+    return WriteTextPage(screen, shown, pipeCodes, sink);
 }
