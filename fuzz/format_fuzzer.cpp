@@ -181,7 +181,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(WentPastPage(whole) == WentPastPage(cutInTwo), "the bytes cut in two reach past the page as whole");
     // Art that reaches past the last row is refused, not written.
     if (WentPastPage(whole)) return 0;
-    for (const OutputFormat* writer : checkedWriters)
+    for (const OutputFormat* writer : checkedWriters) {
+        // AVATAR/0 readers are 80 columns wide: the programs draw its page at 80.
+        if (writer->dialect == ScreenMode::Avatar && columns != defaultColumns) continue;
         for (bool ice : {true, false}) CheckWrittenBack(whole, *writer, ice);
+    }
     return 0;
 }
