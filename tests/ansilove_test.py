@@ -32,7 +32,8 @@ QUIRKS = [
     ("scrolled.ans", b"x\r\n" * 30 + ESC + b"[44m" + b"A" * 80 + ESC + b"[0mB",
      "a wrap on the screen's last row scrolls in a row in the colour in force; ansilove never scrolls"),
     ("past-edge.ans", b"A" + ESC + b"[1;90HX",
-     "a PC screen stops a position at the last column; ansilove puts the next glyph on the next row"),
+     "a PC screen stops a position at the last column; ansilove loses the glyphs past its right edge"
+     " up to the next line end"),
     ("rgb.ans", ESC + b"[1;129;149;157t\xdb" + ESC + b"[47m" + ESC + b"[0;157;174;179t\xb2 text",
      "ansilove paints the 24-bit colour of ESC[...t; a PC screen has 16 colours and ignores it"),
 ]

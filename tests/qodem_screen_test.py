@@ -4,6 +4,11 @@ art folder with its ANSI emulation, sent as a BBS sends art (each LF as CR LF, Q
 and the `kelvoran --screen` conversion with its AVATAR emulation on a raw line (AVATAR travels as
 binary), in an 80 x 25 window (tall art scrolls) and in an 80 x 400 one (it does not). The two
 screens must match cell by cell as they look, and the cursor must be left in the same place.
+Where the source itself draws differently in the two windows (a position below row 25 or a move
+up after the screen has scrolled: a 25-row screen and a tall one place it on other rows), the
+conversion must draw as the source in one of them; such files are counted apart.
+A table of small probes shows each quirk of Qodem's that makes real art differ, and fails when
+one stops differing.
 
 Usage (CTest runs it under the label qodem, in the normal build only):
     qodem_screen_test.py QODEM_TOOLS ART_FOLDER KELVORAN QODEM_BUILD [--jobs J]
@@ -12,11 +17,13 @@ Qodem is built with QODEM_TOOLS/build.sh into QODEM_BUILD unless QODEM_BUILD/qod
 needs (libncurses-dev, tmux, a C compiler, make) are installed with apt-get when missing and the
 test runs as root; otherwise it is skipped (exit 77), as it is without the tools or the art."""
 import argparse
+import collections
 import concurrent.futures
 import os
 import shutil
 import subprocess
 import sys
+import tempfile
 
 SKIP = 77
 # Every file draws as its source today; a file named here would be allowed to differ.
@@ -53,29 +60,84 @@ def BuildQodem(tools, folder):
 
 
 WINDOWS = (25, 400)
+SAME, SOURCE_DIFFERS, DIFFERS = "same", "source-differs", "differs"
+
+E = b"\x1b"
+# Each probe, what Qodem makes of it against the --screen conversion, and why.
+QUIRKS = [
+    ("cursor-forward", E + b"[43mA" + E + b"[3CB\r\n" + E + b"[0mC", DIFFERS,
+     "Qodem paints the cells ESC[nC passes past a row's written end in the colour in force; "
+     "a PC screen and ansilove only move the cursor"),
+    ("rgb", b"A" + E + b"[1;129;149;157tB" + E + b"[0;1;2;3tC", DIFFERS,
+     "Qodem draws a sequence it does not know (here 24-bit colour, ESC[...t) as text; a PC screen ignores it"),
+    ("below-row-25", b"top" + E + b"[30;5HX", SOURCE_DIFFERS,
+     "a 25-row screen stops a position at its last row, a tall one does not"),
+]
+
+
+def Window(tall, rows):
+    """The rows of a tall window that a screen of `rows` rows shows once the art has scrolled it,
+    and the cursor there."""
+    used = max(tall.used_rows(), tall.cursor[0] + 1)
+    top = max(0, used - rows)
+    return type(tall)(tall.cells[top:top + rows], (tall.cursor[0] - top, tall.cursor[1]))
+
+
+def Notes(rows, ansi, avatar, compare):
+    notes = []
+    cells = compare.differing(ansi, avatar)
+    if cells:
+        notes.append("80 x %d: %d cells differ in rows %s"
+                     % (rows, sum(len(c) for c in cells.values()),
+                        ", ".join(str(r + 1) for r in sorted(cells)[:5])))
+    if ansi.cursor != avatar.cursor:
+        notes.append("80 x %d: cursor %d,%d, the source's %d,%d"
+                     % ((rows,) + tuple(v + 1 for v in avatar.cursor + ansi.cursor)))
+    return notes
 
 
 def Judge(path, kelvoran, compare, draw):
-    """None when Qodem draws the conversion as the source in both windows, else what differs."""
+    """(SAME, None) when Qodem draws the conversion as the source in both windows; (SOURCE_DIFFERS,
+    what) when the source itself draws differently in them and the conversion draws as it in one;
+    else (DIFFERS, what)."""
     with open(path, "rb") as f:
         source = f.read()
     try:
         output = compare.convert(path, kelvoran, ["--screen"])
     except RuntimeError as e:
-        return str(e)
-    notes = []
+        return DIFFERS, str(e)
+    notes, sources, agreed = [], {}, False
     for rows in WINDOWS:
-        ansi = draw.draw(source, "ansi", rows=rows, line="crlf")
+        sources[rows] = draw.draw(source, "ansi", rows=rows, line="crlf")
         avatar = draw.draw(output, "avatar", rows=rows, line="raw")
-        cells = compare.differing(ansi, avatar)
-        if cells:
-            notes.append("80 x %d: %d cells differ in rows %s"
-                         % (rows, sum(len(c) for c in cells.values()),
-                            ", ".join(str(r + 1) for r in sorted(cells)[:5])))
-        if ansi.cursor != avatar.cursor:
-            notes.append("80 x %d: cursor %d,%d, the source's %d,%d"
-                         % ((rows,) + tuple(v + 1 for v in avatar.cursor + ansi.cursor)))
-    return "; ".join(notes) or None
+        window_notes = Notes(rows, sources[rows], avatar, compare)
+        agreed = agreed or not window_notes
+        notes += window_notes
+    if not notes:
+        return SAME, None
+    short, tall = WINDOWS
+    if agreed and Notes(short, sources[short], Window(sources[tall], short), compare):
+        return SOURCE_DIFFERS, "; ".join(notes)
+    return DIFFERS, "; ".join(notes)
+
+
+def JudgeProbes(kelvoran, compare, draw):
+    """Each probe's verdict must be the table's: a quirk that stops differing is taken off it."""
+    failed = 0
+    work = tempfile.mkdtemp(prefix="qodem-probe.")
+    try:
+        for name, data, expected, reason in QUIRKS:
+            path = os.path.join(work, name + ".ans")
+            with open(path, "wb") as f:
+                f.write(data)
+            verdict, what = Judge(path, kelvoran, compare, draw)
+            good = verdict == expected
+            failed += not good
+            print("probe %s: %s, %s (%s)%s" % (name, verdict, "as expected" if good else "WRONG, expected "
+                                               + expected, reason, ": " + what if what else ""))
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    return failed
 
 
 def main():
@@ -104,23 +166,26 @@ def main():
     def Twice(path):
         # A busy machine can leave Qodem drawing after the capture settles: a difference counts
         # only when a second drawing shows it too.
-        return Judge(path, kelvoran, compare, draw) and Judge(path, kelvoran, compare, draw)
+        first = Judge(path, kelvoran, compare, draw)
+        return first if first[0] == SAME else Judge(path, kelvoran, compare, draw)
 
+    failed = JudgeProbes(kelvoran, compare, draw)
     with concurrent.futures.ThreadPoolExecutor(a.jobs) as ex:
         verdicts = dict(zip(files, ex.map(Twice, files)))
-    failed = 0
-    for path, what in verdicts.items():
+    for path, (verdict, what) in verdicts.items():
         name = os.path.basename(path)
-        if what and name not in EXPECTED_DIFFERENT:
+        if verdict == SOURCE_DIFFERS:
+            print("%s: the source itself draws differently at 80 x 25 and 80 x 400: %s" % (name, what))
+        elif verdict == DIFFERS and name not in EXPECTED_DIFFERENT:
             print("%s: %s" % (name, what))
             failed += 1
-        elif not what and name in EXPECTED_DIFFERENT:
+        elif verdict != DIFFERS and name in EXPECTED_DIFFERENT:
             print("%s: draws as its source now; take it off the expected differences" % name)
             failed += 1
-    same = sum(what is None for what in verdicts.values())
-    print("Qodem draws %d of %d --screen conversions as their sources at 80 x 25 and 80 x 400"
-          " (%d expected to differ)"
-          % (same, len(files), len(EXPECTED_DIFFERENT)))
+    count = collections.Counter(verdict for verdict, _ in verdicts.values())
+    print("Qodem draws %d of %d --screen conversions as their sources at 80 x 25 and 80 x 400, and %d more"
+          " in one of them where the source itself draws differently in the two (%d expected to differ)"
+          % (count[SAME], len(files), count[SOURCE_DIFFERS], len(EXPECTED_DIFFERENT)))
     sys.exit(1 if failed else 0)
 
 

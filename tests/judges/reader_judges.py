@@ -88,6 +88,12 @@ PIPE_CASES = [
     ("high codes", b"|12A|32B|99C\r\n", "enigma-high"),
 ]
 
+def with_width(text, columns):
+    """Text with the SAUCE record of ANSI art `columns` wide."""
+    return text + b"\x1a" + b"SAUCE00" + b" " * 83 + b"\x00" * 4 + b"\x01\x01" + columns.to_bytes(2, "little") \
+        + b"\x00" * 30
+
+
 UTF8_CASES = [
     ("blocks and lines", "\x1b[1;33;44m█▓▒░\x1b[0m ┌─┐│└┘ ═║╔╗\r\n".encode(), SAME),
     ("accents and symbols", "é à ü Ç ñ £ ¥ ƒ α ß π Σ ∞ ± ≥ ÷ ° √ ²\r\n".encode(), SAME),
@@ -96,6 +102,8 @@ UTF8_CASES = [
     ("cursor moves", b"\x1b[5;10HX\x1b[2;3HY\x1b[3BZ\x1b[2DW\r\n", SAME),
     ("a byte-order mark first", "\ufeffstart\r\n".encode(), SAME),
     ("a full row, then CR LF", ("─" * 80 + "\r\nnext\r\n").encode(), "tmux-wrap"),
+    ("a move past column 80 in art 100 wide", with_width(("\x1b[1;36m" + "▄" * 80 + "\x1b[5CX\r\nnext\r\n").encode(), 100),
+     SAME),
 ]
 
 AVT_CASES = [
@@ -105,6 +113,7 @@ AVT_CASES = [
     ("moves", b"AB\x16\x05\x16\x05C\x16\x04D\x16\x03\x16\x06E\r\n", SAME),
     ("clear to the row's end", b"\x16\x01\x2fABCD\r\x16\x07\r\n", SAME),
     ("text right after a clear", b"\x16\x01\x1e\x0cAB\r\n", "qodem-clear"),
+    ("triangles", b"\x16\x01\x30\x10\x11\x1e\x1f\r\n", SAME),
 ]
 
 
@@ -155,10 +164,31 @@ def judge_pipe(path, viewer, work, tools):
 tmux_servers = 0  # each screen on a server of its own: a server being shut down is not reused
 
 
-def tmux_screen(data, work, rows, tools, line="raw"):
-    """tmux's screen after the bytes are written to it: raw, as a BBS sends a
-    file, or through a terminal line that turns LF into CR LF, as a program's
-    output to a terminal goes."""
+def in_rows_of_80(capture, pieces):
+    """Each row of a capture cut into `pieces` rows of 80 cells, as the capture
+    reader takes them (its colours carry on from row to row)."""
+    import draw
+
+    out = []
+    for line in capture.split("\n"):
+        chunks, cells, i = [""], 0, 0
+        while i < len(line):
+            m = draw.SGR_RE.match(line, i)
+            if not m:
+                if cells and cells % 80 == 0:
+                    chunks.append("")
+                cells += 1
+            end = m.end() if m else i + 1
+            chunks[-1] += line[i:end]
+            i = end
+        out += (chunks + [""] * pieces)[:pieces]
+    return "\n".join(out)
+
+
+def tmux_screen(data, work, rows, tools, line="raw", columns=80):
+    """tmux's screen, `columns` wide, after the bytes are written to it: raw,
+    as a BBS sends a file, or through a terminal line that turns LF into CR LF,
+    as a program's output to a terminal goes. Each row is a list of cells."""
     sys.path.insert(0, os.path.join(tools, "qodem"))
     import draw  # parse_capture: tmux's capture as cells
 
@@ -172,7 +202,7 @@ def tmux_screen(data, work, rows, tools, line="raw"):
     sock = "fj%d_%d" % (os.getpid(), tmux_servers)
     env = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8", QSHOW_FILE=sent, QSHOW_DONE=done, QSHOW_LINE=line)
     env.pop("TMUX", None)
-    subprocess.run(["tmux", "-u", "-L", sock, "-f", "/dev/null", "new-session", "-d", "-x", "80", "-y", str(rows),
+    subprocess.run(["tmux", "-u", "-L", sock, "-f", "/dev/null", "new-session", "-d", "-x", str(columns), "-y", str(rows),
                     "-s", "j", "sh " + os.path.join(tools, "qodem", "show.sh")], check=True, env=env)
     try:
         start = time.time()
@@ -185,7 +215,9 @@ def tmux_screen(data, work, rows, tools, line="raw"):
             capture = run(["tmux", "-L", sock, "capture-pane", "-p", "-e", "-N", "-t", "j"]).stdout
     finally:
         subprocess.run(["tmux", "-L", sock, "kill-server"], capture_output=True)
-    return draw.parse_capture(capture.decode("utf-8", "replace"), rows)
+    pieces = -(-columns // 80)
+    cells = draw.parse_capture(in_rows_of_80(capture.decode("utf-8", "replace"), pieces), rows * pieces)
+    return [sum(cells[r * pieces:(r + 1) * pieces], [])[:columns] for r in range(rows)]
 
 
 def text_of(data):
@@ -200,30 +232,39 @@ def judge_utf8(path, viewer, work, tools):
     result = run([viewer, path])
     if result.returncode != 0:
         return "ours-fails", [result.stderr.decode(errors="replace").strip()]
-    # Sent as the package that keeps .utf8ans files sends them: every bare LF made CR LF.
-    theirs = tmux_screen(b"\x1b[0m" + data, work, rows, tools, "crlf")
-    ours = tmux_screen(result.stdout, work, rows, tools, "crlf")
+    # Sent as the package that keeps .utf8ans files sends them: every bare LF made CR LF, to a
+    # terminal as wide as the art.
+    columns = sauce_columns(path)
+    theirs = tmux_screen(b"\x1b[0m" + data, work, rows, tools, "crlf", columns)
+    ours = tmux_screen(result.stdout, work, rows, tools, "crlf", columns)
     sys.path.insert(0, os.path.join(tools, "qodem"))
     import draw
 
-    cells = [(r, c) for r in range(rows) for c in range(80)
+    cells = [(r, c) for r in range(rows) for c in range(columns)
              if draw.visible(theirs[r][c]) != draw.visible(ours[r][c])]
     return (SAME if not cells else "differs"), cells
 
 
 # --- avt: Qodem ---------------------------------------------------------------------------------
 
+# Qodem draws code page 437's 10h and 11h as other Unicode triangles than the usual ones (and as
+# kelvoran-view): the same glyph.
+QODEM_GLYPHS = {"\u25b6": "\u25ba", "\u25c0": "\u25c4"}
+
+
 def judge_avt(path, viewer, work, tools):
     sys.path.insert(0, os.path.join(tools, "qodem"))
     import draw
 
-    rows = 400
+    # Taller than the art (wide art folded at 80 columns runs past 400 rows), so that neither window
+    # scrolls: kelvoran-view's drawing ends with a line end, which would scroll one row more.
+    rows = 1000
     with open(path, "rb") as f:
         data = f.read()
     result = run([viewer, path])
     if result.returncode != 0:
         return "ours-fails", [result.stderr.decode(errors="replace").strip()]
-    theirs = draw.draw(data, "avatar", rows=rows).cells
+    theirs = [[(QODEM_GLYPHS.get(g, g), a) for g, a in row] for row in draw.draw(data, "avatar", rows=rows).cells]
     # kelvoran-view's drawing, shown by tmux as a program's output is.
     ours = tmux_screen(result.stdout, work, rows, tools, "crlf")
     cells = [(r, c) for r in range(rows) for c in range(80) if draw.visible(theirs[r][c]) != draw.visible(ours[r][c])]
@@ -246,10 +287,14 @@ def judge(kind, path, viewer, work, tools):
     return JUDGES[kind](path, viewer, work, tools)
 
 
-def missing_judge(kind):
+def missing_judge(kind, tools):
     """What the kind's judge lacks on this machine, or nothing."""
     need = {"pcb": ["ansilove"], "pipe": ["node", "npm"], "utf8": ["tmux"], "avt": ["tmux"]}
     missing = [tool for tool in need[kind] if shutil.which(tool) is None]
+    # The shared tools (the pipe-code reader, the screen capture) sit beside the repository, not in it.
+    script = {"pcb": None, "pipe": "pipecodes/run.sh", "utf8": "qodem/draw.py", "avt": "qodem/draw.py"}[kind]
+    if script and not os.path.isfile(os.path.join(tools, script)):
+        missing.append(os.path.join(tools, script))
     if kind == "avt" and not os.access(os.environ.get("QODEM", ""), os.X_OK):
         missing.append("qodem (set QODEM)")
     return ", ".join(missing)
@@ -257,9 +302,9 @@ def missing_judge(kind):
 
 def tables(viewer, tools, kinds):
     failures = 0
-    judged = [kind for kind in kinds if not missing_judge(kind)]
+    judged = [kind for kind in kinds if not missing_judge(kind, tools)]
     for kind in set(kinds) - set(judged):
-        print("%s: skipped, no %s" % (kind, missing_judge(kind)))
+        print("%s: skipped, no %s" % (kind, missing_judge(kind, tools)))
     if not judged:
         return 77
     for kind in judged:
@@ -312,6 +357,9 @@ CONVERTED = {"pcb": "pcb", "pipe": "pipe", "utf8": "utf8ans", "avt": "avt"}
 
 def art(viewer, tools, kelvoran, folder, kinds):
     """Real art converted into each kind and judged."""
+    if not os.path.isdir(folder):
+        print("art: no folder %s: skipped" % folder)
+        return 77
     sources = sorted(os.path.join(folder, name) for name in os.listdir(folder) if name.lower().endswith(".ans"))
     if not sources:
         print("art: no .ans in %s: skipped" % folder)
@@ -320,8 +368,8 @@ def art(viewer, tools, kelvoran, folder, kinds):
     work = tempfile.mkdtemp(prefix="format-art.")
     try:
         for kind in kinds:
-            if missing_judge(kind):
-                print("%s: skipped, no %s" % (kind, missing_judge(kind)))
+            if missing_judge(kind, tools):
+                print("%s: skipped, no %s" % (kind, missing_judge(kind, tools)))
                 continue
             out = os.path.join(work, kind)
             os.mkdir(out)
@@ -356,8 +404,8 @@ def main(argv):
     if argv[2] == "tables":
         return tables(viewer, tools, argv[3:] or list(TABLES))
     if argv[2] == "files" and len(argv) >= 4 and argv[3] in JUDGES:
-        if missing_judge(argv[3]):
-            print("%s: skipped, no %s" % (argv[3], missing_judge(argv[3])))
+        if missing_judge(argv[3], tools):
+            print("%s: skipped, no %s" % (argv[3], missing_judge(argv[3], tools)))
             return 77
         return files(viewer, tools, argv[3], argv[4:])
     if argv[2] == "art" and len(argv) >= 5:
