@@ -18,30 +18,27 @@ void MoveTo(PlainTerminal& terminal, std::int64_t row, std::int64_t column) {
     terminal.column = static_cast<int>(std::clamp<std::int64_t>(column, 0, terminal.columns - 1));
 }
 
+// A row nothing has reached: on the screen's rows blank as the clear left
+// it, below them grey on black, as a row comes in when the screen scrolls.
+Cell Unreached(const PlainTerminal& terminal, int row) {
+    return Cell{' ', row < screenRows ? terminal.untouched : std::uint8_t{0x07}};
+}
+
 // Makes rows up to `row` part of the grid; false once the grid is given up.
 bool Reach(PlainTerminal& terminal, int row) {
     if (row >= gridRows) terminal.gridKept = false;
     if (!terminal.gridKept) return false;
-    std::vector<Cell> blank(Index(terminal.columns), Cell{' ', terminal.untouched});
     while (terminal.height <= row) {
-        terminal.grid.push_back(blank);
+        terminal.grid.emplace_back(Index(terminal.columns), Unreached(terminal, terminal.height));
         ++terminal.height;
     }
     return true;
 }
 
 // A line feed or a wrap takes the cursor to `row`: below the screen's rows
-// the screen scrolls, and each row that comes in is blank in the attribute
-// in force.
+// the screen scrolls, and the rows that come in join the grid.
 void ScrollTo(PlainTerminal& terminal, int row) {
-    if (row < screenRows || row >= pageRows || row < terminal.height) return;
-    if (row >= gridRows) terminal.gridKept = false;
-    if (!terminal.gridKept) return;
-    while (terminal.height <= row) {
-        std::uint8_t attribute = terminal.height >= screenRows ? PlainAttribute(terminal) : terminal.untouched;
-        terminal.grid.emplace_back(Index(terminal.columns), Cell{' ', attribute});
-        ++terminal.height;
-    }
+    if (row >= screenRows && row < pageRows) Reach(terminal, row);
 }
 
 // Cells from..to-1 of the cursor's row; the row past the page's last drops them.
@@ -228,5 +225,5 @@ std::uint8_t PlainAttribute(const PlainTerminal& terminal) {
 
 Cell PlainCell(const PlainTerminal& terminal, int row, int column) {
     if (row < terminal.height) return terminal.grid[Index(row)][Index(column)];
-    return Cell{' ', terminal.untouched};
+    return Unreached(terminal, row);
 }

@@ -26,7 +26,7 @@ struct PlainTerminal {
     std::vector<std::vector<Cell>> grid;  // rows 0..height-1 as they look
     int height = 0;
     bool gridKept = true;
-    std::uint8_t untouched = 0x07;  // the attribute of cells below the grid
+    std::uint8_t untouched = 0x07;  // of the screen's rows that nothing reached since the clear
     bool cleared = false;
     bool droppedBelow = false;
     int row = 0;

@@ -26,11 +26,14 @@ SKIP = 77
 # by file name with their reason; none of the shared art meets them today.
 EXPECTED_DIFFERENT = {}
 ESC = b"\x1b"
-# Readings where ansilove departs from a PC screen and we keep the screen's, met on real art that
-# is not in the repository: each small file must still differ, so that the reason is checked.
-QUIRKS = [
-    ("scrolled.ans", b"x\r\n" * 30 + ESC + b"[44m" + b"A" * 80 + ESC + b"[0mB",
-     "a wrap on the screen's last row scrolls in a row in the colour in force; ansilove never scrolls"),
+# Small files of readings met on real art that is not in the repository. Those with a reason are
+# where ansilove departs from a PC screen and we keep the screen's: each must still differ, so
+# that the reason is checked; the others must draw alike.
+CASES = [
+    # A row that scrolls in below the screen's 25 is grey on black whatever the colour in force,
+    # as ansilove's canvas, which never scrolls, is black there.
+    ("scrolled.ans", b"x\r\n" * 30 + ESC + b"[44m" + b"A" * 80 + ESC + b"[0mB", None),
+    ("scrolled-lines.ans", b"x\r\n" * 24 + ESC + b"[44m" + b"blue\r\n" * 6 + b"blue" + ESC + b"[0m", None),
     ("past-edge.ans", b"A" + ESC + b"[1;90HX",
      "a PC screen stops a position at the last column; ansilove loses the glyphs past its right edge"
      " up to the next line end"),
@@ -47,9 +50,7 @@ def Record(width, rows):
 
 
 def WideArt(width):
-    """Rows shorter than the page, as wide as it and wider, in colours, with moves and bare LFs, on
-    the screen's 25 rows: below them a PC screen scrolls in the colour in force, where ansilove's
-    endless canvas stays black."""
+    """Rows shorter than the page, as wide as it and wider, in colours, with moves and bare LFs."""
     out = b""
     for row in range(12):
         colour = ESC + b"[%d;%d;%dm" % (row % 2, 30 + row % 8, 40 + (row * 3) % 8)
@@ -113,15 +114,18 @@ def main():
                 print("%s: differs as expected (%s): %s" % (name, reason, what))
             same += not what
         print("%d of %d files of %s draw as ansilove -S draws them" % (same, len(names), art))
-        for name, data, reason in QUIRKS:
+        for name, data, reason in CASES:
             path = os.path.join(work, name)
             with open(path, "wb") as f:
                 f.write(data)
             what = Differs(path, view)
-            if not what:
-                print("%s: draws as ansilove now; take it off the quirks (%s)" % (name, reason))
+            if what and not reason:
+                print("%s: %s" % (name, what))
                 failed += 1
-            else:
+            elif reason and not what:
+                print("%s: draws as ansilove now; take off its reason (%s)" % (name, reason))
+                failed += 1
+            elif reason:
                 print("%s: differs as expected (%s): %s" % (name, reason, what))
         for width in (100, 132, 160):
             path = os.path.join(work, "wide%d.ans" % width)

@@ -14,7 +14,7 @@ Cell Expected(const FormatCase& c, int row, int column) {
         if (span.row == row && column >= span.column && column < span.column + static_cast<int>(span.text.size()))
             return Cell{static_cast<std::uint8_t>(span.text[static_cast<std::size_t>(column - span.column)]),
                         span.attribute};
-    return Cell{' ', c.blank};
+    return Cell{' ', row < screenRows ? c.blank : Cell{}.attribute};
 }
 
 void ExpectCase(const Screen& screen, const FormatCase& c, const std::string& how) {

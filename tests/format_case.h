@@ -18,7 +18,7 @@ struct FormatSpan {
 struct FormatCase {
     const char* name;
     std::string input;
-    std::vector<FormatSpan> cells;  // every cell not named is a blank in `blank`
+    std::vector<FormatSpan> cells;  // every cell not named is a blank: in `blank` on the screen's rows, grey below
     int cursorRow;
     int cursorColumn;
     std::uint8_t attribute;

@@ -7,8 +7,7 @@ The conversion drawn in an 80 x 400 window, where nothing scrolls, must show the
 around the cursor: a coloured clear that a tall window would paint below row 25 is painted only
 where the 25-row screen shows it.
 
-A case that Qodem draws otherwise than the PC console names the reason; it must then differ, so
-that the reason is checked, not assumed.
+A row that scrolls in is grey on black whatever the attribute in force, as Qodem fills it.
 
 Usage (CTest runs it under the label qodem, in the normal build only):
     qodem_scroll_test.py QODEM_TOOLS KELVORAN QODEM_BUILD
@@ -24,10 +23,6 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import qodem_screen_test as screen_test  # noqa: E402
 
 ESC = b"\x1b"
-# Qodem 1.0.1 fills a row that scrolls in with 07 whatever the attribute in force (measured: after
-# ESC[44m, 30 line ends bring in black rows); the PC console and xterm fill it in the attribute
-# in force, as the conversion paints it.
-QODEM_SCROLLS_IN_GREY = "Qodem fills a row that scrolls in with 07, not the attribute in force"
 
 
 def Lines(count, end=b"\r\n", width=None, before=b"", after=b""):
@@ -41,17 +36,17 @@ def Lines(count, end=b"\r\n", width=None, before=b"", after=b""):
 
 
 CASES = [
-    ("blue clear, reset, 30 CR LF lines", ESC + b"[44m" + ESC + b"[2J" + ESC + b"[0m" + Lines(30), None),
-    ("blue clear, reset, 30 bare LF lines", ESC + b"[44m" + ESC + b"[2J" + ESC + b"[0m" + Lines(30, b"\n"), None),
-    ("blue clear, reset, 30 full rows that wrap", ESC + b"[44m" + ESC + b"[2J" + ESC + b"[0m" + Lines(30, b"", 80),
-     None),
-    ("blinking blue clear, reset, 28 lines", ESC + b"[5;44m" + ESC + b"[2J" + ESC + b"[0m" + Lines(28), None),
+    ("blue clear, reset, 30 CR LF lines", ESC + b"[44m" + ESC + b"[2J" + ESC + b"[0m" + Lines(30)),
+    ("blue clear, reset, 30 bare LF lines", ESC + b"[44m" + ESC + b"[2J" + ESC + b"[0m" + Lines(30, b"\n")),
+    ("blue clear, reset, 30 full rows that wrap", ESC + b"[44m" + ESC + b"[2J" + ESC + b"[0m" + Lines(30, b"", 80)),
+    ("blinking blue clear, reset, 28 lines", ESC + b"[5;44m" + ESC + b"[2J" + ESC + b"[0m" + Lines(28)),
     ("cyan clear, coloured text reset at each line end",
-     ESC + b"[46m" + ESC + b"[2J" + Lines(40, before=ESC + b"[1;33;41m", after=ESC + b"[0m"), None),
+     ESC + b"[46m" + ESC + b"[2J" + Lines(40, before=ESC + b"[1;33;41m", after=ESC + b"[0m")),
     ("red clear, reset, 27 lines, then up two rows and a mark",
-     ESC + b"[41m" + ESC + b"[2J" + ESC + b"[0m" + Lines(27) + ESC + b"[2A" + ESC + b"[5CX", None),
-    ("blue clear, the line ends in blue", ESC + b"[44m" + ESC + b"[2J" + Lines(30), QODEM_SCROLLS_IN_GREY),
-    ("no clear, the line ends in red", ESC + b"[41m" + Lines(30) + ESC + b"[0m", QODEM_SCROLLS_IN_GREY),
+     ESC + b"[41m" + ESC + b"[2J" + ESC + b"[0m" + Lines(27) + ESC + b"[2A" + ESC + b"[5CX"),
+    ("blue clear, the line ends in blue", ESC + b"[44m" + ESC + b"[2J" + Lines(30)),
+    ("no clear, the line ends in red", ESC + b"[41m" + Lines(30) + ESC + b"[0m"),
+    ("no clear, full rows in green that wrap", ESC + b"[42m" + Lines(28, b"", 80) + ESC + b"[0m"),
 ]
 
 
@@ -103,23 +98,18 @@ def main():
     draw.QODEM = os.path.join(os.path.abspath(qodem_build), "qodem")
     kelvoran = os.path.abspath(kelvoran)
     failed = 0
-    for name, source, reason in CASES:
+    for name, source in CASES:
         # A busy machine can leave Qodem drawing after the capture settles: a difference counts
         # only when a second drawing shows it too.
         short, painted = Judge(source, kelvoran, compare, draw)
-        if (short and not reason) or painted:
+        if short or painted:
             short, painted = Judge(source, kelvoran, compare, draw)
         if painted:
             print("%s: 80 x 400 shows otherwise than 80 x 25: %s" % (name, painted))
             failed += 1
-        if short and not reason:
+        if short:
             print("%s: 80 x 25: %s" % (name, short))
             failed += 1
-        elif reason and not short:
-            print("%s: draws as its source now; take off the expected difference (%s)" % (name, reason))
-            failed += 1
-        elif reason:
-            print("%s: differs as expected (%s): %s" % (name, reason, short))
     print("%d cases, %d failed" % (len(CASES), failed))
     sys.exit(1 if failed else 0)
 

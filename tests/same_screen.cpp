@@ -173,6 +173,5 @@ std::vector<CellDifference> EncodedDifferences(const Screen& screen, LineWrap wr
 }
 
 void WrapAsDrawn(Page& page, int row) {
-    if (row >= screenRows - 1 && row + 1 < pageRows)
-        ScrollRowsIn(page, row + 1, PageCell(page, row, page.columns - 1).attribute);
+    if (row >= screenRows - 1 && row + 1 < pageRows) ScrollRowsIn(page, row + 1);
 }

@@ -52,5 +52,5 @@ std::vector<CellDifference> EncodedDifferences(const Screen& screen, LineWrap wr
 
 // A row of a page made cell by cell, as drawing makes it: once its last
 // column is written on or below the screen's last row, the wrap scrolls a
-// row in, blank in the attribute of that cell.
+// row in, blank grey on black.
 void WrapAsDrawn(Page& page, int row);

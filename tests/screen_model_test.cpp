@@ -265,9 +265,11 @@ TEST(ScreenModel, BareLineFeedsStartANewLineOrOnlyMoveDown) {
 }
 
 // Below the terminal screen's 25 rows, a line feed or a wrap on the last row
-// scrolls: the row that comes in is blank in the attribute in force then.
-// Rows on the screen were there already, in the clear's colour or grey.
-TEST(ScreenModel, RowsThatScrollInTakeTheAttributeInForce) {
+// scrolls: the row that comes in is blank grey on black whatever attribute is
+// in force, as the terminals callers use fill it and as the art renderers,
+// which never scroll, leave it. Rows on the screen were there already, in the
+// clear's colour or grey; rows below it are grey however they are reached.
+TEST(ScreenModel, RowsBelowTheScreenComeInGrey) {
     struct ScrollCase {
         const char* name;
         ScreenMode mode;
@@ -286,20 +288,24 @@ TEST(ScreenModel, RowsThatScrollInTakeTheAttributeInForce) {
     const std::vector<ScrollCase> cases = {
         {"a blue clear, then grey lines", ScreenMode::Ansi, LineWrap::Immediate, blueClear + lines(26),
          {{0, 0x17}, {24, 0x17}, {25, 0x07}, {26, 0x07}}, 26},
-        {"line ends in blue on the screen's rows change nothing there", ScreenMode::Ansi, LineWrap::Immediate,
-         "\x1b[44m" + lines(26), {{0, 0x07}, {24, 0x07}, {25, 0x17}, {26, 0x17}}, 27},
+        {"a blue clear, then blue lines", ScreenMode::Ansi, LineWrap::Immediate, "\x1b[44m\x1b[2J" + lines(26),
+         {{0, 0x17}, {24, 0x17}, {25, 0x07}, {26, 0x07}}, 26},
+        {"line ends in blue", ScreenMode::Ansi, LineWrap::Immediate,
+         "\x1b[44m" + lines(26), {{0, 0x07}, {24, 0x07}, {25, 0x07}, {26, 0x07}}, 26},
         {"bare LFs in red", ScreenMode::Ansi, LineWrap::Immediate, "\x1b[41m" + std::string(26, '\n'),
-         {{24, 0x07}, {25, 0x47}, {26, 0x47}}, 27},
-        {"blink is kept", ScreenMode::Ansi, LineWrap::Immediate, "\x1b[5;42m" + std::string(25, '\n'),
-         {{24, 0x07}, {25, 0xA7}}, 26},
+         {{24, 0x07}, {25, 0x07}, {26, 0x07}}, 0},
+        {"in blink", ScreenMode::Ansi, LineWrap::Immediate, "\x1b[5;42m" + std::string(25, '\n'),
+         {{24, 0x07}, {25, 0x07}}, 0},
         {"a wrap on the last row, at once", ScreenMode::Ansi, LineWrap::Immediate,
-         lines(24) + "\x1b[46m" + std::string(80, 'w'), {{23, 0x07}, {25, 0x37}}, 26},
-        {"a wrap on the last row waits for the next glyph and its pen", ScreenMode::Ansi, LineWrap::Deferred,
-         lines(24) + "\x1b[46m" + std::string(80, 'w') + "\x1b[41mz", {{23, 0x07}, {25, 0x47}}, 26},
+         lines(24) + "\x1b[46m" + std::string(80, 'w'), {{23, 0x07}, {25, 0x07}}, 25},
+        {"a wrap on the last row waits for the next glyph", ScreenMode::Ansi, LineWrap::Deferred,
+         lines(24) + "\x1b[46m" + std::string(80, 'w') + "\x1b[41mz", {{23, 0x07}, {25, 0x07}}, 26},
         {"an AVATAR repeat of line feeds", ScreenMode::Avatar, LineWrap::Immediate,
-         "\x16\x01\x1e\x19\x0a\x1e", {{24, 0x07}, {25, 0x1E}, {30, 0x1E}}, 31},
-        {"a row reached by a cursor move does not scroll in", ScreenMode::Ansi, LineWrap::Immediate,
+         "\x16\x01\x1e\x19\x0a\x1e", {{24, 0x07}, {25, 0x07}, {30, 0x07}}, 0},
+        {"a row reached by a cursor move", ScreenMode::Ansi, LineWrap::Immediate,
          "\x1b[44m\x1b[30;1H\x1b[0mx", {{25, 0x07}, {29, 0x07}}, 30},
+        {"a row reached by a cursor move after a blue clear", ScreenMode::Ansi, LineWrap::Immediate,
+         blueClear + "\x1b[30;1Hx", {{24, 0x17}, {25, 0x07}, {29, 0x07}}, 30},
     };
     // clang-format on
     for (const ScrollCase& c : cases) {
@@ -458,7 +464,9 @@ TEST(ScreenModel, ClearLeavesBlanksInThePensAttribute) {
     EXPECT_EQ(CellAt(screen, 1, 0), (Cell{' ', 0x17}));
     EXPECT_EQ(CellAt(screen, 2, 79), (Cell{' ', 0x07}));
     EXPECT_EQ(CellAt(screen, 3, 0), (Cell{' ', 0x17}));
-    EXPECT_EQ(CellAt(screen, pageRows - 1, 79), (Cell{' ', 0x17}));
+    EXPECT_EQ(CellAt(screen, 24, 79), (Cell{' ', 0x17}));
+    EXPECT_EQ(CellAt(screen, 25, 0), (Cell{' ', 0x07}));  // below the screen's rows
+    EXPECT_EQ(CellAt(screen, pageRows - 1, 79), (Cell{' ', 0x07}));
     EXPECT_TRUE(screen.page.cleared);
     EXPECT_EQ(screen.page.clearAttribute, 0x17);
     EXPECT_EQ(UsedRows(screen), 25);  // the cleared screen's rows are blue
@@ -519,7 +527,7 @@ TEST(ScreenModel, ClearedScreenHoldsTwentyFiveRows) {
     const std::vector<CellCase> cases = {
         {"drawn", blueThenErased, 0, 0, {'X', 0x17}}, {"cleared", blueThenErased, 0, 1, {' ', 0x17}},
         {"erased below", blueThenErased, 1, 0, {' ', 0x07}}, {"erased to row 25", blueThenErased, 24, 79, {' ', 0x07}},
-        {"row 26 kept", blueThenErased, 25, 0, {' ', 0x17}},
+        {"row 26 grey, below the cleared screen", blueThenErased, 25, 0, {' ', 0x07}},
         {"erased above", erasedAbove, 0, 0, {' ', 0x07}}, {"erased to the cursor", erasedAbove, 9, 1, {' ', 0x07}},
         {"after the cursor", erasedAbove, 9, 2, {' ', 0x17}}, {"row 25 kept", erasedAbove, 24, 79, {' ', 0x17}},
         {"without a clear: the row erased", noClear, 1, 79, {' ', 0x17}},

@@ -59,10 +59,10 @@ const SpellingCase spellingCases[] = {
     {"utf8ans: no move across a row end after glyphs of several bytes", &utf8AnsiFormat,
      std::string(80, '\xdb') + "\x1b[6Cy", "\x1b[0m" + Repeated("\xe2\x96\x88", 80) + "      y"},
     {"ans: no move over blanks in a colour", &ansiFormat, "A\x1b[44m     \x1b[0mB", "\x1b[0mA\x1b[44m     \x1b[0mB"},
-    {"ans: no move over blanks on a row that scrolled in in another colour after a full row", &ansiFormat,
+    {"ans: no move over blanks on a row that scrolls in after a full row in another colour", &ansiFormat,
      Repeated("x\r\n", 25) + "\x1b[44m" + std::string(80, ' ') + "\x1b[0mA          B",
      "\x1b[0m" + Repeated("x\r\n", 25) + "\x1b[44m" + std::string(80, ' ') +
-         "\x1b[0mA          B\x1b[30;44m\x1b[K\x1b[0m"},
+         "\x1b[0mA          B\x1b[30m\x1b[K\x1b[0m"},
     {"ans: a line end at a row's start is LF alone", &ansiFormat, "A\r\n\r\nB", "\x1b[0mA\r\n\nB"},
     {"painted ANSI: every line end is CR LF", &ansiPageFormat, "A\r\n\r\nB", "\x1b[0mA\r\n\r\nB"},
     {"utf8ans: glyphs as UTF-8, the controls 01-1F and 7F as their pictures", &utf8AnsiFormat, "\xdb\x01\x18\x7f\x0e",
@@ -102,15 +102,14 @@ const SpellingCase spellingCases[] = {
      "\x1b[1;33mA\x1b[0m\r\n\x1b[3CB",
      "\x01N\x01H\x01YA\r\n\x01N\x01\x82"
      "B"},
-    {"ctrla: no move over blanks on a row that scrolled in in another colour after a full row", &ctrlAFormat,
+    {"ctrla: no move over blanks on a row that scrolls in after a full row in another colour", &ctrlAFormat,
      Repeated("x\r\n", 25) + "\x1b[44m" + std::string(80, ' ') + "\x1b[0mA          B",
      "\x01N" + Repeated("x\r\n", 25) +
          "\x01"
          "4" +
          std::string(80, ' ') +
          "\x01"
-         "0A          B\x01K\x01"
-         "4\x01>\x01N"},
+         "0A          B\x01K\x01>\x01W"},
     {"ctrla: blink and a background", &ctrlAFormat, "\x1b[5;34;46mX",
      "\x01N\x01I\x01"
      "B\x01"

@@ -10,8 +10,7 @@ Cell* RowCells(Page& page, int row) { return page.cells.data() + Index(row) * In
 const Cell* RowCells(const Page& page, int row) { return page.cells.data() + Index(row) * Index(page.columns); }
 
 // The newest fill covering a row inside the height; there is always one,
-// since every growth of the height covers the new rows with the clear's
-// attribute.
+// since every growth of the height covers the new rows with their blank.
 RowFill CoveringFill(const Page& page, int row) {
     RowFill best{0, page.clearAttribute, 0};
     auto below = std::upper_bound(page.fillsBelow.begin(), page.fillsBelow.end(), row,
@@ -28,9 +27,15 @@ void PushFillBelow(Page& page, int edge, std::uint8_t attribute) {
     page.fillsBelow.push_back({edge, attribute, ++page.clock});
 }
 
+// The attribute of a row that nothing has reached (see page.h).
+std::uint8_t UnreachedAttribute(const Page& page, int row) {
+    return row < screenRows ? page.clearAttribute : Cell{}.attribute;
+}
+
 void Grow(Page& page, int row) {
     if (row < page.height) return;
-    PushFillBelow(page, page.height, page.clearAttribute);
+    // A cleared page holds the screen's rows already: new rows lie below them.
+    PushFillBelow(page, page.height, UnreachedAttribute(page, page.height));
     page.height = row + 1;
     if (page.rowStamps.size() <= Index(row)) {
         std::size_t size = std::min(Index(pageRows), std::max(Index(row) + 1, page.rowStamps.size() * 2));
@@ -54,7 +59,7 @@ Cell* WritableRow(Page& page, int row) {
 
 // The row's own cells, or none when a fill blanked it after it was written.
 const Cell* StoredRow(const Page& page, int row, std::uint8_t& fillAttribute) {
-    fillAttribute = page.clearAttribute;
+    fillAttribute = UnreachedAttribute(page, row);
     if (row < 0 || row >= page.height) return nullptr;
     RowFill fill = CoveringFill(page, row);
     fillAttribute = fill.attribute;
@@ -118,12 +123,7 @@ void FillRowsAbove(Page& page, int end, std::uint8_t attribute) {
     page.fillsAbove.push_back({end, attribute, ++page.clock});
 }
 
-void ScrollRowsIn(Page& page, int last, std::uint8_t attribute) {
-    if (last < page.height) return;
-    int first = std::max(page.height, screenRows);
-    Grow(page, last);
-    if (first <= last) PushFillBelow(page, first, attribute);
-}
+void ScrollRowsIn(Page& page, int last) { Grow(page, last); }
 
 void ClearPage(Page& page, std::uint8_t attribute) {
     page.cleared = true;

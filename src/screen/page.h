@@ -8,8 +8,11 @@
 // pageRows rows.
 // Erasing many rows, or clearing, costs the same whatever the page holds, so
 // that art repeating them is drawn in time linear in its length. Cells that
-// nothing has reached are blanks in the attribute of the last clear, as a
-// terminal clears in the attribute in force (grey on black before any).
+// nothing has reached are blanks: on the screen's 25 rows in the attribute of
+// the last clear, as a terminal clears in the attribute in force (grey on
+// black before any); below them grey on black, as a row comes in when the
+// screen scrolls, whatever attribute is in force (so the terminals BBS callers
+// use fill it, and the art renderers, which never scroll, show it so).
 
 constexpr int defaultColumns = 80;
 // The widest page: wider than any text screen art is made for, and small
@@ -49,7 +52,7 @@ struct Page {
     std::uint64_t lastWrittenStamp = 0;
     bool droppedBelow = false;           // something was drawn or erased past the last row
     bool cleared = false;                // the screen was cleared; the page holds what came after
-    std::uint8_t clearAttribute = 0x07;  // of the blanks that nothing has reached since
+    std::uint8_t clearAttribute = 0x07;  // of the blanks on the screen's rows that nothing has reached since
 };
 
 // Gives an empty page its width, 1 to widestColumns.
@@ -66,10 +69,9 @@ void WriteGlyphs(Page& page, int row, int column, const std::uint8_t* glyphs, in
 void FillRowsBelow(Page& page, int first, std::uint8_t attribute);
 // Blanks rows 0..end-1 in the attribute.
 void FillRowsAbove(Page& page, int end, std::uint8_t attribute);
-// Rows up to `last` that the page does not hold yet come in by scrolling:
-// those below the screen's rows are blanks in the attribute, those on them
-// (a page not cleared) blanks of the last clear as before.
-void ScrollRowsIn(Page& page, int last, std::uint8_t attribute);
+// Rows up to `last` that the page does not hold yet come in by scrolling,
+// blank as rows that nothing has reached.
+void ScrollRowsIn(Page& page, int last);
 // Forgets every cell, leaving blanks in the attribute; the page then holds
 // the cleared screen's rows, so that later erases reach them.
 void ClearPage(Page& page, std::uint8_t attribute);

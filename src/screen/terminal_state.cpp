@@ -20,11 +20,10 @@ void MoveTo(Terminal& t, int row, int column) {
 }
 
 // The cursor goes down `count` rows as a line feed or a wrap takes it: below
-// the screen's rows the screen scrolls, and each row that comes in is blank
-// in the attribute in force, as the PC console fills it.
+// the screen's rows the screen scrolls, and each row that comes in is blank.
 void Down(Terminal& t, int count, int column) {
     int row = std::min(t.state.cursorRow + count, pageRows);
-    if (row >= screenRows && row < pageRows) ScrollRowsIn(t.page, row, PenAttribute(t.state.pen));
+    if (row >= screenRows && row < pageRows) ScrollRowsIn(t.page, row);
     MoveTo(t, row, column);
 }
 

@@ -21,12 +21,18 @@ struct Walker {
     const Page& page;
     WalkCodes codes;
     int columns;     // the page's width
-    Cell untouched;  // the look of what the reader's screen shows where nothing is written
+    Cell untouched;  // the look of what the reader's screen rows show where nothing is written
     Cell run{};      // cells seen but not yet handed on
     int runLength = 0;
     bool atRowStart = true;  // nothing written on the reader's row yet: no line end needed
+    int row = 0;             // the page's row being written
     int lastLength = 0;      // cells written on the row written last
 };
+
+// What the reader shows on a row where nothing is written: on the screen's
+// rows what its clear left, below them grey on black, as a row that scrolls
+// in is blank.
+Cell UntouchedAt(const Walker& walker, int row) { return row < screenRows ? walker.untouched : walker.look(Cell{}); }
 
 // The row written last filled every column.
 bool PreviousFull(const Walker& walker) { return walker.lastLength == walker.columns; }
@@ -37,7 +43,7 @@ void Emit(Walker& walker, const Step& step) { walker.sink.step(walker.sink.conte
 // attribute, the attribute left in force, or nextUnknown.
 void EndRun(Walker& walker, int next) {
     if (walker.runLength == 0) return;
-    Step cells{StepKind::Cells, walker.run, walker.runLength};
+    Step cells{StepKind::Cells, walker.run, walker.runLength, walker.row};
     cells.next = next;
     Emit(walker, cells);
     walker.runLength = 0;
@@ -64,11 +70,12 @@ void WriteCells(Walker& walker, const ScreenRow& row, int from, int to) {
 constexpr std::uint8_t lookBits = blinkBit | backgroundBits;
 
 // A line end to the start of `row`. Below the screen's rows a 25-row reader
-// scrolls, and the row comes in blank in the attribute in force: the step
-// names the look the rest of the row is written for.
+// scrolls, and the row comes in blank, grey on black or in the attribute in
+// force (readers differ): the step names the look the rest of the row is
+// written for.
 void EmitLineEnd(Walker& walker, int row) {
     EndRun(walker, nextUnknown);
-    Step lineEnd{StepKind::LineEnd, walker.untouched, 0, row};
+    Step lineEnd{StepKind::LineEnd, UntouchedAt(walker, row), 0, row};
     lineEnd.scrolls = row >= screenRows;
     Emit(walker, lineEnd);
 }
@@ -91,25 +98,27 @@ struct RowPlan {
 void WriteRow(Walker& walker, const ScreenRow& row, RowPlan plan, int index) {
     if (!walker.atRowStart && !PreviousFull(walker)) EmitLineEnd(walker, index);
     if (PreviousFull(walker)) plan.length = std::max(plan.length, 1);
+    walker.row = index;
     // The wrap after a full row scrolls a 25-row reader below its last row,
-    // and the row comes in blank in the attribute in force: that of the cell
-    // written last (a reader that wraps at once) or of the row's first cell
-    // (one that waits for it). Where either looks otherwise, the rest of the
-    // row is filled.
-    auto looksOtherwise = [&walker](Cell cell) {
-        return (cell.attribute & lookBits) != (walker.untouched.attribute & lookBits);
+    // and the row comes in blank, grey on black or, in a reader that fills it
+    // in the attribute in force, that of the cell written last (a reader that
+    // wraps at once) or of the row's first cell (one that waits for it).
+    // Where either looks otherwise, the rest of the row is filled.
+    Cell untouched = UntouchedAt(walker, index);
+    auto looksOtherwise = [untouched](Cell cell) {
+        return (cell.attribute & lookBits) != (untouched.attribute & lookBits);
     };
     bool scrolledIn = PreviousFull(walker) && index >= screenRows && walker.runLength > 0;
     Cell first = walker.look(row[static_cast<std::size_t>(plan.from)]);
     bool otherwise = scrolledIn && (looksOtherwise(walker.run) || looksOtherwise(first));
     if (otherwise && !plan.fill) {
         plan.fill = true;
-        plan.fillLook = walker.untouched;
+        plan.fillLook = untouched;
     }
     WriteCells(walker, row, plan.from, plan.length);
     if (plan.fill && plan.length < walker.columns && walker.codes.fill) {
         EndRun(walker, nextUnknown);
-        Step fill{StepKind::Fill, plan.fillLook};
+        Step fill{StepKind::Fill, plan.fillLook, 0, index};
         fill.scrolls = otherwise;
         Emit(walker, fill);
     } else if (int end = walker.columns - (plan.keepLastCell ? 1 : 0); plan.fill && plan.length < end) {
@@ -144,7 +153,8 @@ struct ReaderPage {
 
 RowPlan PlanRow(const Walker& walker, const ReaderPage& reader, const ScreenRow& cells, int row) {
     CellLook look = walker.look;
-    RowPlan plan{ShownLength(cells, look, reader.untouched), reader.painted, look(reader.untouched)};
+    Cell untouched = UntouchedAt(walker, row);
+    RowPlan plan{ShownLength(cells, look, untouched), reader.painted, untouched};
     // Writing the last cell of the last row on or below the screen's last
     // row scrolls a 25-row reader, in that cell's colour, where nothing below
     // shows: trailing blanks of such a full row are filled, not written.
@@ -165,15 +175,15 @@ RowPlan PlanRow(const Walker& walker, const ReaderPage& reader, const ScreenRow&
     return plan;
 }
 
-// The row is full and its last cell, printed, looks otherwise than the
-// reader's screen where nothing is written. A glyph is printed; so is a blank
-// on a page one column wide, where a row after a full row starts with a
-// printed cell and that cell is the row's last.
-bool ScrollsInOtherwise(const Walker& walker, const ScreenRow& cells) {
+// Row `row` is full and its last cell, printed, looks otherwise than the
+// reader's screen below it where nothing is written. A glyph is printed; so
+// is a blank on a page one column wide, where a row after a full row starts
+// with a printed cell and that cell is the row's last.
+bool ScrollsInOtherwise(const Walker& walker, const ScreenRow& cells, int row) {
     Cell last = walker.look(cells.back());
     bool printed = !IsBlank(last.character) || walker.columns == 1;
-    return ShownLength(cells, walker.look, walker.untouched) == walker.columns && printed &&
-           (last.attribute & lookBits) != (walker.untouched.attribute & lookBits);
+    return ShownLength(cells, walker.look, UntouchedAt(walker, row)) == walker.columns && printed &&
+           (last.attribute & lookBits) != (UntouchedAt(walker, row + 1).attribute & lookBits);
 }
 
 // Cells at the start of a row that look like the reader's screen there.
@@ -228,11 +238,10 @@ void FollowCursor(Walker& walker, const Page& page, const ReaderPage& reader, in
         }
         return;
     }
-    Cell fillLook = walker.look(reader.untouched);
-    ScreenRow empty = PageRow(page, pageRows);
-    for (int row = rows; row < cursorRow; ++row) WriteRow(walker, empty, {0, reader.painted, fillLook}, row);
+    for (int row = rows; row < cursorRow; ++row)
+        WriteRow(walker, PageRow(page, row), {0, reader.painted, UntouchedAt(walker, row)}, row);
     bool previousFull = PreviousFull(walker);
-    WriteRow(walker, cells, {cursorColumn, reader.painted, fillLook}, cursorRow);
+    WriteRow(walker, cells, {cursorColumn, reader.painted, UntouchedAt(walker, cursorRow)}, cursorRow);
     if (previousFull && cursorColumn == 0) EmitMove(walker, StepKind::Return);  // back over the printed cell
 }
 
@@ -274,7 +283,7 @@ void WalkForReader(const Screen& screen, CellLook look, const StepSink& sink, Wa
     // It takes a fill, or on a page one column wide a cell printed in the
     // look below: a format without an erase has no room for it.
     bool extended = !reader.fitsScreen && reader.rows >= screenRows && reader.rows < pageRows && codes.fill &&
-                    ScrollsInOtherwise(walker, PageRow(page, reader.rows - 1));
+                    ScrollsInOtherwise(walker, PageRow(page, reader.rows - 1), reader.rows - 1);
     if (extended) ++reader.rows;
 
     int emptyRows = 0;  // empty rows passed over, not yet written
@@ -340,6 +349,7 @@ void WalkForReader(const Screen& screen, CellLook look, const StepSink& sink, Wa
         if (codes.up && cursorRow >= reader.rows - screenRows && cursorRow < pageRows) {
             for (int row = cursorRow; row < reader.rows - 1; ++row) EmitMove(walker, StepKind::Up);
             EmitMove(walker, StepKind::Return);
+            walker.row = cursorRow;
             WriteCells(walker, PageRow(page, cursorRow), 0, cursorColumn);
         }
     } else if (reader.rows > 0 && !PreviousFull(walker)) {

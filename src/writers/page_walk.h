@@ -14,8 +14,8 @@
 
 enum class StepKind {
     Clear,      // the reader's screen is cleared, in a colour that differs from reader to reader
-    Cells,      // `count` cells looking like `cell`, from the cursor on
-    Fill,       // the rest of the row looks like the blank `cell`; the cursor stays
+    Cells,      // `count` cells looking like `cell`, from the cursor on, on `row`
+    Fill,       // the rest of `row` looks like the blank `cell`; the cursor stays
     LineEnd,    // to the start of the next row, `row`, whose blanks look like `cell`
     Return,     // back to the start of the row
     Attribute,  // `attribute` is in force from here on: the source's, at the end
@@ -39,10 +39,10 @@ struct Step {
     // follows and save a code).
     int next = nextUnknown;
     // LineEnd: the row lies below the screen's 25, so a 25-row reader
-    // scrolls, and the row comes in blank in the attribute in force: the
-    // spelling makes that look like `cell` first. Fill: the row came in so
-    // after a full row in another look, so the rest of it shows that look,
-    // not the clear's.
+    // scrolls, and the row comes in blank, grey on black or in the attribute
+    // in force: the spelling makes that look like `cell` first. Fill: the
+    // row came in so after a full row in another look, so the rest of it
+    // may show that look.
     bool scrolls = false;
 };
 

@@ -178,13 +178,30 @@ std::uint8_t BlankAttribute(const Writer& writer, const Cell& blank, int next) {
     return best;
 }
 
+// What the reader's row shows where nothing is written: on the screen's rows
+// what its clear left (black before any clear), below them grey on black, as
+// a row that scrolls in is blank.
+int UntouchedLook(const Writer& writer, int row) {
+    return row < screenRows && writer.clearLook != unknownAttribute ? writer.clearLook : 0;
+}
+
+// The rest of the row shows the fill already: the page was cleared, and the
+// row did not come in otherwise.
+bool FillShows(const Writer& writer, const Step& fill) {
+    return writer.clearLook != unknownAttribute && !fill.scrolls &&
+           (fill.cell.attribute & lookBits) == UntouchedLook(writer, fill.row);
+}
+
 // A cursor move passes over blanks that show what the reader's screen shows
 // there, when it ends on the same row and costs less than the blanks. Some
 // readers paint the cells a move passes in the attribute in force, so it is
 // one that shows them alike.
-bool MovesOver(const Writer& writer, const Cell& cell, int count, Code& move) {
-    int untouched = writer.clearLook == unknownAttribute ? 0 : writer.clearLook;
-    if (!writer.codes.moveOverUntouched || writer.wrapped || (cell.attribute & lookBits) != untouched) return false;
+bool MovesOver(const Writer& writer, const Step& cells, Code& move) {
+    const Cell& cell = cells.cell;
+    int count = cells.count;
+    if (!writer.codes.moveOverUntouched || writer.wrapped ||
+        (cell.attribute & lookBits) != UntouchedLook(writer, cells.row))
+        return false;
     if (writer.column >= writer.columns || writer.column + count >= writer.columns) return false;
     writer.codes.right(move, count);
     return static_cast<int>(move.size) < count;
@@ -215,16 +232,16 @@ void PutGlyphs(Writer& writer, std::uint8_t glyph, int count) {
     }
 }
 
-// Next is the attribute the reader needs after the run, when known.
-void WriteRun(Writer& writer, const Cell& cell, int count, int next) {
-    bool blank = IsBlankLook(cell);
-    PutColour(writer, blank ? BlankAttribute(writer, cell, next) : cell.attribute);
+// The step's next is the attribute the reader needs after the run, when known.
+void WriteRun(Writer& writer, const Step& cells) {
+    bool blank = IsBlankLook(cells.cell);
+    PutColour(writer, blank ? BlankAttribute(writer, cells.cell, cells.next) : cells.cell.attribute);
     Code move;
-    if (blank && MovesOver(writer, cell, count, move)) {
+    if (blank && MovesOver(writer, cells, move)) {
         Put(writer, move.View());
-        writer.column += count;
+        writer.column += cells.count;
     } else {
-        PutGlyphs(writer, cell.character, count);
+        PutGlyphs(writer, cells.cell.character, cells.count);
     }
 }
 
@@ -261,11 +278,11 @@ void Spell(void* context, const Step& step) {
     Writer& writer = *static_cast<Writer*>(context);
     const TextCodes& codes = writer.codes;
     bool quiet = step.kind == StepKind::Position || step.kind == StepKind::LineEnd ||
-                 (step.kind == StepKind::Fill && !step.scrolls && (step.cell.attribute & lookBits) == writer.clearLook);
+                 (step.kind == StepKind::Fill && FillShows(writer, step));
     if (!quiet) WriteLineEnds(writer);
     switch (step.kind) {
         case StepKind::Clear: WriteClear(writer, step.attribute); break;
-        case StepKind::Cells: WriteRun(writer, step.cell, step.count, step.next); break;
+        case StepKind::Cells: WriteRun(writer, step); break;
         case StepKind::LineEnd:
             // A row that scrolls in takes the attribute in force: the line
             // ends before it are written in one that looks as it needs.
@@ -297,9 +314,7 @@ void Spell(void* context, const Step& step) {
             break;
         }
         case StepKind::Fill:
-            // Where the rest of the row looks like the clear, it shows
-            // already, unless the row scrolled in in another look.
-            if (!step.scrolls && (step.cell.attribute & lookBits) == writer.clearLook) break;
+            if (FillShows(writer, step)) break;
             PutColour(writer, step.cell.attribute);
             Put(writer, codes.eraseLine);
             break;
