@@ -91,12 +91,13 @@ CellLook LookOf(const OutputFormat& format, bool ice) {
 
 // Formats without an erase (PCBoard and pipe codes) write a filled row as
 // cells, and stop short of the last cell of the screen's last row on a
-// cleared page and of a last row on or below it: writing that cell would
-// scroll a 25-row reader where the source's cursor stays above. That cell
-// only, left as the reader shows it where nothing was written.
-bool LastCellLeft(const OutputFormat& format, const Screen& source, Cell drawn, int row, int column) {
+// cleared page and of the last row the format shows on or below it: writing
+// that cell would scroll a 25-row reader where the source's cursor stays
+// above. That cell only, left as the reader shows it where nothing was
+// written.
+bool LastCellLeft(const OutputFormat& format, CellLook look, const Screen& source, Cell drawn, int row, int column) {
     bool noErase = &format == &pcBoardFormat || &format == &pipeFormat;
-    bool lastRow = row >= screenRows - 1 && row == UsedRows(source) - 1;
+    bool lastRow = row >= screenRows - 1 && row == ShownRows(source.page, look, Cell{}) - 1;
     bool stays = source.terminal.cursorRow <= row || source.terminal.cursorRow >= pageRows;
     return noErase && column == source.page.columns - 1 &&
            (lastRow || (source.page.cleared && row == screenRows - 1)) && stays && IsBlank(drawn.character);
@@ -146,7 +147,7 @@ void CheckWrittenBack(const Screen& source, const OutputFormat& format, bool ice
         for (int column = 0; column < source.page.columns; ++column) {
             Cell want = sourceCells[static_cast<std::size_t>(column)];
             Cell got = drawnCells[static_cast<std::size_t>(column)];
-            if (look(want) == look(got) || LastCellLeft(format, source, got, row, column)) continue;
+            if (look(want) == look(got) || LastCellLeft(format, look, source, got, row, column)) continue;
             Report(format, ice, written);
             std::fprintf(stderr, "format_fuzzer: row %d column %d, %02X in %02X read back as %02X in %02X\n", row,
                          column, want.character, want.attribute, got.character, got.attribute);
