@@ -4,10 +4,12 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -233,6 +235,163 @@ TEST(SafeWrites, LimitsAndFullDisksKeepTheOlderDestination) {
     }
     if (mounted) umount2(small.c_str(), MNT_DETACH);
     if (!mounted) GTEST_SKIP() << "ulimit -f only: cannot mount a small file system here";
+}
+
+// A batch whose new files are made while the next sources are converted:
+// when some of them cannot be written (beyond the file-size limit, or on a
+// disk that fills up), every file is still told in turn, each either whole
+// under its name with its line or absent with its error line, and nothing
+// else is left in the folder.
+TEST(SafeWrites, ABatchTellsEveryFileInTurnWhenSomeCannotBeWritten) {
+    TemporaryFolder folder;
+    std::string small = folder / "small";
+    mkdir(small.c_str(), 0777);
+    bool mounted = mount("kelvoran-test", small.c_str(), "tmpfs", 0, "size=16k") == 0;
+    // Small sources between large ones, more of them than are ever waiting to be made.
+    Names sources;
+    for (int i = 0; i < 20; ++i) sources.push_back(std::string(1, static_cast<char>('a' + i)) + ".ans");
+    // Folders in the way of f.ans's conversions, refused as they come.
+    const Names inTheWay = {"f.ans", "f.avt"};
+    // The sources in `where`, the files made in where/sub: on the small disk, sub leads there.
+    auto writeSources = [&](const std::string& where, bool onSmallDisk) {
+        std::filesystem::create_directories(where);
+        if (onSmallDisk)
+            std::filesystem::create_directory_symlink(small, where + "/sub");
+        else
+            std::filesystem::create_directories(where + "/sub");
+        for (const std::string& name : inTheWay) std::filesystem::create_directory(where + "/sub/" + name);
+        for (std::size_t i = 0; i < sources.size(); ++i)
+            WriteFile(where + "/" + sources[i],
+                      i % 3 == 1 ? Art() : "\x1b[1;3" + std::to_string(i % 8) + "mfile " + std::to_string(i) + "\r\n");
+    };
+    auto lines = [](const std::string& console) {
+        Names split;
+        for (std::size_t from = 0, end; (end = console.find('\n', from)) != std::string::npos; from = end + 1)
+            split.push_back(console.substr(from, end - from));
+        return split;
+    };
+    struct Way {
+        Names options;
+        Names extensions;
+    };
+    for (const Way& way : {Way{{"-t", "sub"}, {"avt"}}, Way{{"--to=ans,pcb", "-t", "sub"}, {"ans", "pcb"}}}) {
+        Names arguments = way.options;
+        arguments.insert(arguments.end(), sources.begin(), sources.end());
+        // The files in the order they are told: each source's, format by format.
+        Names outputs;
+        for (const std::string& source : sources)
+            for (const std::string& extension : way.extensions)
+                outputs.push_back(source.substr(0, source.find('.') + 1) + extension);
+        auto sourceOf = [&](std::size_t i) { return sources[i / way.extensions.size()]; };
+        auto isInTheWay = [&](const std::string& output) {
+            return std::find(inTheWay.begin(), inTheWay.end(), output) != inTheWay.end();
+        };
+        std::string reference = folder / "reference";
+        writeSources(reference, false);
+        RunResult whole = RunKelvoran({arguments, reference});
+        ASSERT_EQ(whole.status, 1);
+        Names expected = lines(whole.console);
+        ASSERT_EQ(expected.size(), outputs.size() + 1);  // and the summary
+        for (std::size_t i = 0; i < outputs.size(); ++i) {
+            if (isInTheWay(outputs[i]))
+                EXPECT_EQ(expected[i], "kelvoran: sub/" + outputs[i] + ": Is a directory");
+            else
+                EXPECT_EQ(expected[i].rfind(sourceOf(i) + " -> sub/" + outputs[i] + " (", 0), 0u) << expected[i];
+        }
+        struct Limit {
+            const char* name;
+            std::string folder;
+            long fileSizeLimit;
+            std::string reason;
+        };
+        std::vector<Limit> limits = {{"ulimit -f", folder / "limited", sizeLimit, "File too large"}};
+        if (mounted) limits.push_back({"a full disk", folder / "full", -1, "No space left on device"});
+        for (const Limit& limit : limits) {
+            SCOPED_TRACE(std::string(limit.name) + ", " + Joined(way.options));
+            writeSources(limit.folder, limit.fileSizeLimit < 0);
+            RunOptions run{arguments, limit.folder};
+            run.fileSizeLimit = limit.fileSizeLimit;
+            RunResult limited = RunKelvoran(run);
+            EXPECT_EQ(limited.status, 1);
+            EXPECT_EQ(limited.signal, 0);
+            Names told = lines(limited.console);
+            ASSERT_EQ(told.size(), expected.size());
+            Names written = inTheWay, refused;
+            for (std::size_t i = 0; i < outputs.size(); ++i) {
+                const std::string& output = outputs[i];
+                if (told[i] == expected[i] && !isInTheWay(output)) {
+                    written.push_back(output);
+                    EXPECT_EQ(ReadFile(limit.folder + "/sub/" + output), ReadFile(reference + "/sub/" + output));
+                } else if (!isInTheWay(output)) {
+                    EXPECT_EQ(told[i], "kelvoran: sub/" + output + ": " + limit.reason);
+                    refused.push_back(output);
+                } else {
+                    EXPECT_EQ(told[i], expected[i]);
+                }
+                // The limit holds back the large conversions alone; the small
+                // disk, whatever finds it full.
+                if (limit.fileSizeLimit > 0 && !isInTheWay(output)) {
+                    EXPECT_EQ(!refused.empty() && refused.back() == output,
+                              ReadFile(reference + "/sub/" + output).size() > static_cast<std::size_t>(sizeLimit))
+                        << output;
+                }
+            }
+            EXPECT_FALSE(refused.empty());
+            std::size_t converted = written.size() - inTheWay.size();
+            EXPECT_GT(converted, 0u);
+            EXPECT_EQ(told.back().rfind("kelvoran: " + std::to_string(converted) + " of " +
+                                            std::to_string(outputs.size()) + " files converted (",
+                                        0),
+                      0u)
+                << told.back();
+            std::sort(written.begin(), written.end());
+            EXPECT_EQ(FolderEntries(limit.folder + "/sub"), written);
+            std::filesystem::remove_all(limit.folder);
+            for (const auto& entry : std::filesystem::directory_iterator(small))
+                std::filesystem::remove_all(entry.path());
+        }
+        std::filesystem::remove_all(reference);
+    }
+    if (mounted) umount2(small.c_str(), MNT_DETACH);
+    if (!mounted) GTEST_SKIP() << "ulimit -f only: cannot mount a small file system here";
+}
+
+// A new destination whose name another program takes while the source is
+// still being read: it is replaced as an existing file is, whole, and no
+// temporary file is left.
+TEST(SafeWrites, ANameTakenWhileTheSourceIsReadIsReplacedWhole) {
+    std::signal(SIGPIPE, SIG_IGN);
+    TemporaryFolder folder;
+    std::string fifo = folder / "fifo.ans";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
+    mkdir((folder / "sub").c_str(), 0777);
+    const std::string first = "\x1b[1;31mfirst part\r\n", rest = Art();
+    RunOptions options{{"-q", "-t", "sub", "fifo.ans"}, folder.path};
+    options.whileRunning = [&](pid_t) {
+        int writer = -1;
+        for (int tries = 0; tries < 2000 && writer < 0; ++tries) {
+            writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+            if (writer < 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ASSERT_GE(writer, 0);
+        fcntl(writer, F_SETFL, 0);
+        EXPECT_EQ(write(writer, first.data(), first.size()), static_cast<ssize_t>(first.size()));
+        // Once the first part is read, the destination's name is known to be free.
+        int unread = 1;
+        for (int tries = 0; tries < 2000 && unread > 0; ++tries) {
+            ioctl(writer, FIONREAD, &unread);
+            if (unread > 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        EXPECT_EQ(unread, 0);
+        WriteFile(folder / "sub/fifo.avt", older);
+        EXPECT_EQ(write(writer, rest.data(), rest.size()), static_cast<ssize_t>(rest.size()));
+        close(writer);
+    };
+    RunResult run = RunKelvoran(options);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.console, "");
+    EXPECT_EQ(ReadFile(folder / "sub/fifo.avt"), ConvertBytes(first + rest).output);
+    EXPECT_EQ(FolderEntries(folder / "sub"), Names{"fifo.avt"});
 }
 
 // SIGKILL, which no program can catch, in the middle of a slow source: an

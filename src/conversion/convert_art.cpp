@@ -40,6 +40,7 @@ void Translate(const ConversionRequest& request, ConversionReport& report) {
     }
     ConversionFiles files{request.source, request.console, request.format, {}, {}, {},
                           report.notes,   request.marks,   request.crlf};
+    files.destination.writers = request.writers;
     if (std::optional<ConversionEnd> end = Opened(request, files)) {
         report.end = *end;
         report.failure = files.failure;
@@ -52,6 +53,7 @@ void Translate(const ConversionRequest& request, ConversionReport& report) {
     FinishConversion(files);
     report.failure = files.failure;
     report.end = EndOf(files.failure);
+    report.handedOver = files.destination.handedOver;
 }
 
 // The page is drawn whole before anything is created, so that art too tall
@@ -90,6 +92,7 @@ void DrawAndSpell(const ConversionRequest& request, ConversionReport& report) {
     report.notes.bareLineFeedsDown = drawn.reading.bareLineFeed == BareLineFeed::Down;
     Told(request);
     ConversionFiles files{request.source, request.console, request.format, {}, {}, {}, report.notes, request.marks};
+    files.destination.writers = request.writers;
     if (std::optional<ConversionEnd> end = Opened(request, files)) {
         report.end = *end;
         report.failure = files.failure;
@@ -106,6 +109,7 @@ void DrawAndSpell(const ConversionRequest& request, ConversionReport& report) {
     FinishConversion(files);
     report.failure = files.failure;
     report.end = EndOf(files.failure);
+    report.handedOver = files.destination.handedOver;
 }
 
 }  // namespace

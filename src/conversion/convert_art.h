@@ -14,6 +14,8 @@
 // engine, the format and the destination's name in; what came of it out.
 // Nothing is told here: the caller tells the report in its own style.
 
+struct FileWriters;
+
 enum class Engine {
     Translation,  // the source's bytes translated item by item, in the format's stream translation
     Screen,       // the source drawn on the screen model first, the finished page then spelled
@@ -47,6 +49,8 @@ struct ConversionRequest {
     const OutputFormat* from = nullptr;  // the source's format; nullptr: ANSI
     // How the drawn page reads a line feed with no CR before it.
     BareLineFeed bareLineFeed = BareLineFeed::NewLine;
+    // Where a new file is handed over once finished, or null.
+    FileWriters* writers = nullptr;
 };
 
 enum class ConversionEnd {
@@ -65,6 +69,8 @@ struct ConversionReport {
     Engine engine = Engine::Translation;  // the one that ran
     FileFailure failure;
     ConversionNotes notes;
+    // The file went to the writers, who tell how it ended.
+    bool handedOver = false;
 };
 
 ConversionReport ConvertArt(const ConversionRequest& request);

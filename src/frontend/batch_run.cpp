@@ -1,5 +1,6 @@
 #include "frontend/batch_run.h"
 
+#include <deque>
 #include <map>
 #include <utility>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "frontend/file_names.h"
 #include "frontend/program_options.h"
 #include "frontend/unix_end.h"
+#include "platform/file_writers.h"
 #include "platform/files.h"
 
 namespace {
@@ -54,6 +56,50 @@ bool DestinationsAreSafe(const std::vector<std::string>& sources, const SourcesB
     return safe;
 }
 
+// What the run has converted so far, for its summary.
+struct Tally {
+    std::size_t converted = 0;
+    std::uint64_t sourceBytes = 0;
+    std::uint64_t destinationBytes = 0;
+};
+
+// A file's end told on the console, in the order of the files.
+void Tell(Reporter& reporter, bool quiet, const std::string& source, const std::string& destination, const OneFile& one,
+          Tally& tally) {
+    EndIfCut(reporter, one);
+    if (one.end == OneFileEnd::Refused) {
+        ReportProblem(reporter, one.name, one.reason);
+        return;
+    }
+    ++tally.converted;
+    tally.sourceBytes += one.notes.sourceBytes;
+    tally.destinationBytes += one.notes.destinationBytes;
+    if (!quiet) ShowFileLine(reporter.console, source, destination, one.notes);
+}
+
+// A file handed over to the writers and not told yet.
+struct Untold {
+    const std::string& source;
+    const std::string& destination;
+    OneFile one;
+};
+
+// How many finished files may wait to be told while the run goes on, so
+// that the writers always have some to make.
+constexpr std::size_t untoldAtMost = 16;
+
+// Files handed over are told once the writers have finished them, the oldest
+// first: all but `kept` of them, waiting for each.
+void TellFinished(FileWriters& writers, std::deque<Untold>& untold, std::size_t kept, Reporter& reporter, bool quiet,
+                  Tally& tally) {
+    while (untold.size() > kept) {
+        Untold& oldest = untold.front();
+        OneFile one = FinishedFile(std::move(oldest.one), TakeFinishedFile(writers), oldest.destination);
+        Tell(reporter, quiet, oldest.source, oldest.destination, one, tally);
+        untold.pop_front();
+    }
+}
+
 }  // namespace
 
 int RunBatch(const CommandLine& line, Reporter& reporter) {
@@ -80,32 +126,38 @@ int RunBatch(const CommandLine& line, Reporter& reporter) {
     }
     if (!safe) return userErrorStatus;
 
-    Console& console = reporter.console;
     bool quiet = HasOption(line, quietOption);
     ConversionChoice choice = ChoiceOf(line);
+    // A progress line counts the files told, each before the next is begun:
+    // there the run makes its files itself, as waiting for a writer to make
+    // each one in turn takes longer.
+    bool progress = !quiet && ShowsProgress(reporter.console);
+    FileWriters writers;
+    FileWriters* handTo = !progress && StartFileWriters(writers) ? &writers : nullptr;
+    std::deque<Untold> untold;
     // Every file written counts, a source once for each format.
-    std::size_t converted = 0, files = sources.size() * formats.size();
-    std::uint64_t sourceBytes = 0, destinationBytes = 0;
+    Tally tally;
+    std::size_t files = sources.size() * formats.size();
     for (std::size_t i = 0; i < sources.size(); ++i) {
-        OneSource source{sources[i]};
+        OneSource source{sources[i], handTo};
         for (std::size_t f = 0; f < formats.size(); ++f) {
             const std::string& destination = destinations[f][i];
-            if (!quiet) ShowProgress(console, i * formats.size() + f, files, sourceBytes);
+            if (!quiet) ShowProgress(reporter.console, i * formats.size() + f, files, tally.sourceBytes);
             OneFile one = ConvertOneOf(source, destination, choice, *formats[f], reporter);
             if (one.end != OneFileEnd::Converted && one.end != OneFileEnd::Refused) EndOneSource(source);
-            if (!quiet) ClearProgress(console);
-            EndIfCut(reporter, one);
-            if (one.end == OneFileEnd::Refused) {
-                ReportProblem(reporter, one.name, one.reason);
+            if (!quiet) ClearProgress(reporter.console);
+            if (one.handedOver) {
+                untold.push_back({sources[i], destination, std::move(one)});
+                TellFinished(writers, untold, untoldAtMost, reporter, quiet, tally);
                 continue;
             }
-            ++converted;
-            sourceBytes += one.notes.sourceBytes;
-            destinationBytes += one.notes.destinationBytes;
-            if (!quiet) ShowFileLine(console, sources[i], destination, one.notes);
+            TellFinished(writers, untold, 0, reporter, quiet, tally);
+            Tell(reporter, quiet, sources[i], destination, one, tally);
         }
         EndOneSource(source);
     }
-    if (!quiet) ShowSummary(console, converted, files, sourceBytes, destinationBytes);
-    return converted == files ? 0 : userErrorStatus;
+    TellFinished(writers, untold, 0, reporter, quiet, tally);
+    StopFileWriters(writers);
+    if (!quiet) ShowSummary(reporter.console, tally.converted, files, tally.sourceBytes, tally.destinationBytes);
+    return tally.converted == files ? 0 : userErrorStatus;
 }

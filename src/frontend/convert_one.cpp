@@ -56,13 +56,13 @@ OneFile ConvertOneOf(OneSource& one, const std::string& destinationName, Convers
                      const OutputFormat& format, Reporter& reporter) {
     const OutputFormat& from = SourceFormat(one.name, choice.from);
     if (TranslatesItemByItem(choice.engine, format, from))
-        return ConvertOne(one.name, destinationName, choice, format, reporter);
+        return ConvertOne(one.name, destinationName, choice, format, reporter, one.writers);
     if (one.refused) return *one.refused;
     // A page drawn for a format of another width is drawn again for this
     // one, from the named file opened anew.
     if (one.drawn.drawn && one.name != standardStreamName &&
         one.drawn.screen.page.columns != PageColumnsFor(format, one.source))
-        return ConvertOne(one.name, destinationName, choice, format, reporter);
+        return ConvertOne(one.name, destinationName, choice, format, reporter, one.writers);
     if (!one.opened) {
         one.source.waitContext = &reporter.console;
         one.source.beforeWait = FlushBeforeRead;
@@ -77,14 +77,17 @@ OneFile ConvertOneOf(OneSource& one, const std::string& destinationName, Convers
     request.drawn = &one.drawn;
     request.from = &from;
     request.bareLineFeed = choice.bareLineFeed;
+    request.writers = one.writers;
     ConversionReport report = ConvertArt(request);
     if (report.end != ConversionEnd::Converted || reporter.console.interrupted) {
         OneFile unconverted = Unconverted(report, one.name, destinationName, choice.engine, reporter.console);
+        unconverted.handedOver = report.handedOver;
         if (!one.drawn.drawn) one.refused = unconverted;
         return unconverted;
     }
     OneFile converted;
     converted.notes = report.notes;
+    converted.handedOver = report.handedOver;
     return converted;
 }
 
@@ -94,7 +97,7 @@ void EndOneSource(OneSource& one) {
 }
 
 OneFile ConvertOne(const std::string& sourceName, const std::string& destinationName, ConversionChoice choice,
-                   const OutputFormat& format, Reporter& reporter) {
+                   const OutputFormat& format, Reporter& reporter, FileWriters* writers) {
     ArtSource source;
     source.waitContext = &reporter.console;
     source.beforeWait = FlushBeforeRead;
@@ -105,11 +108,21 @@ OneFile ConvertOne(const std::string& sourceName, const std::string& destination
     ConversionRequest request{source, choice.engine, format, destinationName, reporter.console, false, choice.crlf};
     request.from = &SourceFormat(sourceName, choice.from);
     request.bareLineFeed = choice.bareLineFeed;
+    request.writers = writers;
     ConversionReport report = ConvertArt(request);
     if (source.file.fd >= 0) CloseArtSource(source);
-    if (report.end != ConversionEnd::Converted || reporter.console.interrupted)
-        return Unconverted(report, sourceName, destinationName, choice.engine, reporter.console);
     OneFile one;
-    one.notes = report.notes;
+    if (report.end != ConversionEnd::Converted || reporter.console.interrupted)
+        one = Unconverted(report, sourceName, destinationName, choice.engine, reporter.console);
+    else
+        one.notes = report.notes;
+    one.handedOver = report.handedOver;
     return one;
+}
+
+OneFile FinishedFile(OneFile one, const FileFailure& failure, const std::string& destinationName) {
+    one.handedOver = false;
+    if (!Failed(failure)) return one;
+    if (failure.error == EINTR) return {OneFileEnd::Interrupted, {}, {}, {}};
+    return Refused(destinationName, std::strerror(failure.error));
 }

@@ -26,10 +26,16 @@ struct OneFile {
     std::string name;
     std::string reason;
     ConversionNotes notes;
+    // The file went to the writers: how it ended is known once they tell it
+    // back (FinishedFile).
+    bool handedOver = false;
 };
 
+// With writers, a new file is handed over to them once finished.
 OneFile ConvertOne(const std::string& sourceName, const std::string& destinationName, ConversionChoice choice,
-                   const OutputFormat& format, Reporter& reporter);
+                   const OutputFormat& format, Reporter& reporter, FileWriters* writers = nullptr);
+// A file handed over, as the writers told it back.
+OneFile FinishedFile(OneFile one, const FileFailure& failure, const std::string& destinationName);
 
 // One source converted into several formats: the source is opened and drawn
 // once for every format written from the page; a format with a translation
@@ -37,6 +43,7 @@ OneFile ConvertOne(const std::string& sourceName, const std::string& destination
 // that cannot be read or drawn is refused for each of them.
 struct OneSource {
     const std::string& name;
+    FileWriters* writers = nullptr;  // see ConvertOne
     ArtSource source{};
     DrawnSource drawn{};
     bool opened = false;

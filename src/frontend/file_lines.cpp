@@ -38,15 +38,17 @@ void ShowFileLine(Console& console, const std::string& sourceName, const std::st
                            " bytes" + Notes(notes) + ")\n");
 }
 
+bool ShowsProgress(const Console& console) { return console.colours; }
+
 void ShowProgress(Console& console, std::size_t done, std::size_t all, std::uint64_t bytes) {
-    if (!console.colours) return;
+    if (!ShowsProgress(console)) return;
     WriteText(console, "\r\x1b[K" + std::to_string(done) + " of " + std::to_string(all) + " files, " +
                            std::to_string(bytes) + " bytes");
     FlushConsole(console);
 }
 
 void ClearProgress(Console& console) {
-    if (console.colours) WriteText(console, "\r\x1b[K");
+    if (ShowsProgress(console)) WriteText(console, "\r\x1b[K");
 }
 
 void ShowSummary(Console& console, std::size_t converted, std::size_t all, std::uint64_t sourceBytes,

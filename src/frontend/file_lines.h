@@ -15,6 +15,8 @@
 // summary line at the end.
 void ShowFileLine(Console& console, const std::string& sourceName, const std::string& destinationName,
                   const ConversionNotes& notes);
+// Whether the console shows a progress line: on a terminal only.
+bool ShowsProgress(const Console& console);
 // "12 of 128 files, 402118 bytes", on a terminal only, without a line end.
 void ShowProgress(Console& console, std::size_t done, std::size_t all, std::uint64_t bytes);
 // Takes the progress line away, so that the next text starts the line.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/file_writers.h"
 #include "platform/signals.h"
 #include "platform/standard_streams.h"
 
@@ -72,6 +73,10 @@ DestinationOpening OpenDestinationAvoiding(const std::string& name, std::span<co
     if (exists && Failed(failure)) return DestinationOpening::Failed;
     destination.finalName = target;
     destination.replacing = exists;
+    if (!exists && destination.writers != nullptr) {
+        destination.deferred = true;
+        return DestinationOpening::Ready;
+    }
     DestinationOpening opening = CreateNewFile(target, destination, failure);
     if (opening != DestinationOpening::Ready || !exists) return opening;
     failure.error = CopyOwnerAndMode(destination.file, existing);
@@ -110,7 +115,17 @@ DestinationOpening OpenStandardOutputFor(const SourceFile& source, Destination& 
 
 namespace {
 
-bool NewFile(const Destination& destination) { return destination.unnamed || !destination.temporaryName.empty(); }
+bool NewFile(const Destination& destination) {
+    return destination.unnamed || !destination.temporaryName.empty() || destination.deferred;
+}
+
+// A file whose opening was put off is made now, beside its name.
+FileFailure MakeDeferredFile(Destination& destination) {
+    destination.deferred = false;
+    FileFailure failure;
+    CreateNewFile(destination.finalName, destination, failure);
+    return failure;
+}
 
 // The nameless file under a hidden name, then renamed over the final one; the
 // signals are held so that no hidden name is left between the two. A name
@@ -153,12 +168,20 @@ FileFailure WriteToDestination(Destination& destination, const std::uint8_t* dat
         destination.held.append(reinterpret_cast<const char*>(data), size);
         return {};
     }
+    if (destination.deferred)
+        if (FileFailure failure = MakeDeferredFile(destination); Failed(failure)) return failure;
     FileFailure failure = WriteHeld(destination);
     if (!Failed(failure)) failure.error = WriteDestination(destination.file, data, size);
     return failure;
 }
 
 FileFailure FinishDestination(Destination& destination) {
+    if (destination.deferred && destination.writers != nullptr) {
+        HandOver(*destination.writers, destination);
+        return {};
+    }
+    if (destination.deferred)
+        if (FileFailure failure = MakeDeferredFile(destination); Failed(failure)) return failure;
     if (FileFailure failure = WriteHeld(destination); Failed(failure)) {
         AbandonDestination(destination);
         return failure;
@@ -186,11 +209,42 @@ FileFailure FinishDestination(Destination& destination) {
 void AbandonDestination(Destination& destination) {
     if (destination.file.fd >= 0) CloseDestination(destination.file);
     destination.unnamed = false;
+    destination.deferred = false;
     destination.held.clear();
     if (destination.temporaryName.empty()) return;
     RemoveFile(destination.temporaryName);
     RemoveOnTermination("");
     destination.temporaryName.clear();
+}
+
+bool FinishNewFileAway(Destination& destination, FileFailure& failure) {
+    int error = CreateUnnamedBeside(destination.finalName, destination.file);
+    if (error == EOPNOTSUPP) return false;
+    failure = {FileOperation::Create, error};
+    if (Failed(failure)) return true;
+    destination.deferred = false;
+    destination.unnamed = true;
+    failure = WriteHeld(destination);
+    if (Failed(failure)) {
+        AbandonDestination(destination);
+        return true;
+    }
+    error = NameUnnamedFile(destination.file, destination.finalName);
+    if (error == EEXIST) return false;
+    failure = {FileOperation::Close, error};
+    int closed = CloseDestination(destination.file);
+    destination.unnamed = false;
+    if (!Failed(failure) && closed != 0) {
+        // The name given is of a file not wholly kept: it goes again.
+        RemoveFile(destination.finalName);
+        failure.error = closed;
+    }
+    return true;
+}
+
+FileFailure FinishNewFileHere(Destination& destination) {
+    destination.writers = nullptr;
+    return FinishDestination(destination);
 }
 
 DestinationOpening WriteWholeFile(const std::string& name, std::string_view bytes,

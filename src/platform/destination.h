@@ -28,6 +28,12 @@
 // be replaced whole is refused before anything is written. A device, a FIFO
 // or standard output is written directly, opened without truncating and
 // emptied only once it is known not to be a file being read.
+//
+// With writers, a new name is not even made at the opening: while what is
+// written fits what is held, the file is made, written and named by the
+// writers once it is finished.
+struct FileWriters;
+
 struct Destination {
     DestinationFile file;
     std::string finalName;      // what the new file takes or replaces
@@ -37,6 +43,9 @@ struct Destination {
     // A new file's small writes, held so that a small conversion and its
     // trailer reach the file in one write.
     std::string held;
+    FileWriters* writers = nullptr;  // null: the file is made at its opening
+    bool deferred = false;           // a new file not made yet: all it holds is held
+    bool handedOver = false;         // finished by the writers, who tell how it ended
 };
 
 enum class DestinationOpening {
@@ -68,6 +77,11 @@ FileFailure FinishDestination(Destination& destination);
 // A write that failed: the new file vanishes, a direct one is left as far as
 // it was written.
 void AbandonDestination(Destination& destination);
+
+// The writers' part of a file handed over to them: made, written and named.
+// False when the rest is for the run's own thread (FinishNewFileHere).
+bool FinishNewFileAway(Destination& destination, FileFailure& failure);
+FileFailure FinishNewFileHere(Destination& destination);
 
 // A file made in memory (a picture), written whole through a destination.
 DestinationOpening WriteWholeFile(const std::string& name, std::string_view bytes,

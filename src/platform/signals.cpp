@@ -2,19 +2,23 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstring>
 #include <initializer_list>
 
 namespace {
 
-volatile std::sig_atomic_t breakRequested = 0;
+// Read by the batch's writer threads too, so an atomic that needs no lock,
+// which a handler may set.
+std::atomic<bool> breakRequested = false;
+static_assert(std::atomic<bool>::is_always_lock_free);
 volatile std::sig_atomic_t restoreColour = 0;
 // The temporary file being written, set before its flag.
 char temporaryFile[4096];
 volatile std::sig_atomic_t temporaryFileSet = 0;
 
-void OnBreak(int) { breakRequested = 1; }
+void OnBreak(int) { breakRequested.store(true, std::memory_order_relaxed); }
 
 // No half-written file is left, the terminal gets its default foreground, then
 // death by the same signal: the default action was restored on entry
@@ -95,4 +99,4 @@ void EndBySignal(int signalNumber) {
     raise(signalNumber);
 }
 
-bool BreakRequested() { return breakRequested != 0; }
+bool BreakRequested() { return breakRequested.load(std::memory_order_relaxed); }

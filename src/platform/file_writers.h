@@ -1,0 +1,49 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/destination.h"
+#include "platform/file_failure.h"
+
+// Threads that make, write and name a run's new files while the run goes on
+// with the next ones: making and naming a small file costs the file system
+// more than reading and drawing its source, and two at a time take little
+// longer than one. A finished new file is handed over whole (everything it
+// holds is in memory) and told back in the order handed over. The threads
+// take no signal: Ctrl-C and the termination signals reach the run's own
+// thread, and a file not named when the run ends vanishes, having no name.
+struct HandedOverFile {
+    Destination destination;
+    FileFailure failure{};
+    bool taken = false;  // a thread is on it
+    bool done = false;
+    // What is left is done by the run's own thread: the file system has no
+    // nameless files (the fallback's hidden name is removed on a signal), or
+    // the name was taken meanwhile (a replacement holds the signals).
+    bool leftToCaller = false;
+};
+
+struct FileWriters {
+    std::mutex lock;
+    std::condition_variable handedOver;  // a file, or the end of the run
+    std::condition_variable finished;
+    std::deque<HandedOverFile> files;  // not yet told back, oldest first
+    std::size_t notTaken = 0;          // files no thread is on yet
+    bool ending = false;
+    std::vector<std::thread> threads;
+};
+
+// False when no thread could be started: the files are then written as
+// they are finished.
+bool StartFileWriters(FileWriters& writers);
+// Takes the finished destination over; what is left of it is done with.
+void HandOver(FileWriters& writers, Destination& destination);
+// The oldest file handed over, once it stands under its name: how it ended.
+FileFailure TakeFinishedFile(FileWriters& writers);
+// Every file handed over is finished first.
+void StopFileWriters(FileWriters& writers);
