@@ -41,12 +41,12 @@ Screen ReadBack(const std::string& bytes, const OutputFormat& format) {
 }
 
 // Formats without an erase code: a cleared screen's last cell is left as
-// their clear left it, and that of a last row on or below the screen's last
-// as the reader shows it, since writing it scrolls a 25-row reader; not
+// their clear left it, and that of the last row they show on or below the
+// screen's last as the reader shows it, since writing it scrolls a 25-row reader; not
 // where the cursor goes on below that row.
 bool KeepsTheLastCell(const OutputFormat& format, const Screen& page, int row, int column) {
     bool noErase = format.name == "pcb" || format.name == "pipe";
-    bool lastRow = row >= screenRows - 1 && row == UsedRows(page) - 1;
+    bool lastRow = row >= screenRows - 1 && row == ShownRows(page.page, format.page.look, Cell{}) - 1;
     bool lastCell = column == page.page.columns - 1;
     bool cursorStays = page.terminal.cursorRow <= row || page.terminal.cursorRow >= pageRows;
     return noErase && lastCell && cursorStays && ((page.page.cleared && row == screenRows - 1) || lastRow);
