@@ -62,14 +62,13 @@ void AddCells(Walker& walker, Cell seen, int count) {
 }
 
 void WriteCells(Walker& walker, const ScreenRow& row, int from, int to) {
-    // Art repeats cells: one equal to the cell before it looks as that did.
-    Cell previous{};
-    Cell seen{};
-    for (int column = from; column < to; ++column) {
+    // Art repeats cells: a stretch of equal cells is looked at once.
+    for (int column = from; column < to;) {
         const Cell& cell = row[static_cast<std::size_t>(column)];
-        if (column == from || cell != previous) seen = walker.look(cell);
-        previous = cell;
-        AddCells(walker, seen, 1);
+        int end = column + 1;
+        while (end < to && row[static_cast<std::size_t>(end)] == cell) ++end;
+        AddCells(walker, walker.look(cell), end - column);
+        column = end;
     }
 }
 

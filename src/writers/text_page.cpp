@@ -163,6 +163,11 @@ bool Settable(const TextCodes& codes, std::uint8_t attribute) {
 // next cell's), the one whose codes cost least up to the next cell.
 std::uint8_t BlankAttribute(const Writer& writer, const Cell& blank, int next) {
     int look = blank.attribute & lookBits;
+    // The reader's own attribute shows the blank and needs no code before the next cell.
+    if (writer.attribute != unknownAttribute && (writer.attribute & lookBits) == look &&
+        (next == unknownAttribute || next == writer.attribute) &&
+        Settable(writer.codes, static_cast<std::uint8_t>(writer.attribute)))
+        return static_cast<std::uint8_t>(writer.attribute);
     std::array<int, 3> candidates{look | defaultAttribute, unknownAttribute, unknownAttribute};
     if (writer.attribute != unknownAttribute) candidates[1] = look | (writer.attribute & ~lookBits);
     if (next != unknownAttribute && (next & lookBits) == look) candidates[2] = next;
