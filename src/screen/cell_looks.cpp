@@ -27,7 +27,13 @@ Cell SeenInAnsi(Cell cell) {
 int ShownLength(const ScreenRow& row, CellLook look, Cell untouched) {
     Cell background = look(untouched);
     int length = static_cast<int>(row.size());
-    while (length > 0 && look(row[static_cast<std::size_t>(length - 1)]) == background) --length;
+    while (length > 0) {
+        const Cell& cell = row[static_cast<std::size_t>(length - 1)];
+        // A cell equal to the one after it looks as that did: like the background.
+        bool asAfter = length < static_cast<int>(row.size()) && cell == row[static_cast<std::size_t>(length)];
+        if (!asAfter && look(cell) != background) break;
+        --length;
+    }
     return length;
 }
 

@@ -62,8 +62,15 @@ void AddCells(Walker& walker, Cell seen, int count) {
 }
 
 void WriteCells(Walker& walker, const ScreenRow& row, int from, int to) {
-    for (int column = from; column < to; ++column)
-        AddCells(walker, walker.look(row[static_cast<std::size_t>(column)]), 1);
+    // Art repeats cells: one equal to the cell before it looks as that did.
+    Cell previous{};
+    Cell seen{};
+    for (int column = from; column < to; ++column) {
+        const Cell& cell = row[static_cast<std::size_t>(column)];
+        if (column == from || cell != previous) seen = walker.look(cell);
+        previous = cell;
+        AddCells(walker, seen, 1);
+    }
 }
 
 // What a blank shows of an attribute: its background and blink bit.

@@ -225,6 +225,19 @@ void PutGlyphs(Writer& writer, std::uint8_t glyph, int count) {
         while (writer.column > writer.columns) writer.column -= writer.columns;
         return;
     }
+    if (!writer.codes.guardBars && count > 0 && text.size() <= pieceSize) {
+        // Glyphs of several bytes (UTF-8), in as few pieces as the buffer takes.
+        for (int i = 0; i < count; ++i) {
+            if (pieceSize - writer.used < text.size()) Flush(writer);
+            std::memcpy(writer.buffer.get() + writer.used, text.data(), text.size());
+            writer.used += text.size();
+        }
+        writer.total += text.size() * static_cast<std::size_t>(count);
+        int wrapped = writer.column == writer.columns ? 0 : writer.column;
+        writer.column = wrapped + count;
+        while (writer.column > writer.columns) writer.column -= writer.columns;
+        return;
+    }
     for (int i = 0; i < count; ++i) {
         if (writer.column == writer.columns) writer.column = 0;
         Put(writer, text, true);
