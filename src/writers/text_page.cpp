@@ -71,8 +71,8 @@ struct Writer {
     int clearLook = unknownAttribute;  // what the reader's clear left, once the page cleared
     int lineEnds = 0;                  // line ends not yet written: a position may make them needless
     int column = 0;                    // the reader's column; columns: a wrap is due
-    // The reader's row was reached by a wrap: below the screen's rows it came
-    // in blank in the attribute in force, not in the clear's.
+    // The reader's row was reached by a wrap: below the screen's rows a reader
+    // that fills a row coming in in the attribute in force shows that there.
     bool wrapped = false;
     bool barWritten = false;  // the last byte was a text `|`
 };
@@ -222,23 +222,20 @@ void PutGlyphs(Writer& writer, std::uint8_t glyph, int count) {
         ++writer.column;
         --count;
     }
-    if (text.size() == 1 && glyph != '|') {
-        // The plain case, byte after byte.
-        PutBytes(writer, text[0], static_cast<std::size_t>(count));
-        int wrapped = writer.column == writer.columns && count > 0 ? 0 : writer.column;
-        writer.column = wrapped + count;
-        while (writer.column > writer.columns) writer.column -= writer.columns;
-        return;
-    }
-    if (!writer.codes.guardBars && count > 0 && text.size() <= pieceSize) {
-        // Glyphs of several bytes (UTF-8), in as few pieces as the buffer takes.
-        for (int i = 0; i < count; ++i) {
-            if (pieceSize - writer.used < text.size()) Flush(writer);
-            std::memcpy(writer.buffer.get() + writer.used, text.data(), text.size());
-            writer.used += text.size();
+    if (!writer.codes.guardBars || (text.size() == 1 && glyph != '|')) {
+        // No text `|` to guard: the glyphs as they are, in as few pieces as
+        // the buffer takes.
+        if (text.size() == 1) {
+            PutBytes(writer, text[0], static_cast<std::size_t>(count));
+        } else {
+            for (int i = 0; i < count; ++i) {
+                if (pieceSize - writer.used < text.size()) Flush(writer);
+                std::memcpy(writer.buffer.get() + writer.used, text.data(), text.size());
+                writer.used += text.size();
+            }
+            writer.total += text.size() * static_cast<std::size_t>(count);
         }
-        writer.total += text.size() * static_cast<std::size_t>(count);
-        int wrapped = writer.column == writer.columns ? 0 : writer.column;
+        int wrapped = writer.column == writer.columns && count > 0 ? 0 : writer.column;
         writer.column = wrapped + count;
         while (writer.column > writer.columns) writer.column -= writer.columns;
         return;
