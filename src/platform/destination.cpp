@@ -160,6 +160,19 @@ FileFailure WriteHeld(Destination& destination) {
     return failure;
 }
 
+// The named file closed, after `named`, the naming's error: a name given to
+// a file not wholly kept goes again.
+FileFailure CloseNamedFile(Destination& destination, int named) {
+    FileFailure failure{FileOperation::Close, named};
+    int closed = CloseDestination(destination.file);
+    destination.unnamed = false;
+    if (!Failed(failure) && closed != 0) {
+        RemoveFile(destination.finalName);
+        failure.error = closed;
+    }
+    return failure;
+}
+
 }  // namespace
 
 FileFailure WriteToDestination(Destination& destination, const std::uint8_t* data, std::size_t size) {
@@ -186,17 +199,7 @@ FileFailure FinishDestination(Destination& destination) {
         AbandonDestination(destination);
         return failure;
     }
-    if (destination.unnamed) {
-        FileFailure failure{FileOperation::Close, NameTheFile(destination)};
-        int closed = CloseDestination(destination.file);
-        if (!Failed(failure) && closed != 0) {
-            // The name given is of a file not wholly kept: it goes again.
-            RemoveFile(destination.finalName);
-            failure.error = closed;
-        }
-        destination.unnamed = false;
-        return failure;
-    }
+    if (destination.unnamed) return CloseNamedFile(destination, NameTheFile(destination));
     FileFailure failure{FileOperation::Close, CloseDestination(destination.file)};
     if (destination.temporaryName.empty()) return failure;
     if (!Failed(failure)) failure.error = RenameFile(destination.temporaryName, destination.finalName);
@@ -231,14 +234,7 @@ bool FinishNewFileAway(Destination& destination, FileFailure& failure) {
     }
     error = NameUnnamedFile(destination.file, destination.finalName);
     if (error == EEXIST) return false;
-    failure = {FileOperation::Close, error};
-    int closed = CloseDestination(destination.file);
-    destination.unnamed = false;
-    if (!Failed(failure) && closed != 0) {
-        // The name given is of a file not wholly kept: it goes again.
-        RemoveFile(destination.finalName);
-        failure.error = closed;
-    }
+    failure = CloseNamedFile(destination, error);
     return true;
 }
 
