@@ -75,12 +75,12 @@ struct ConversionReport {
 
 ConversionReport ConvertArt(const ConversionRequest& request);
 
-// Whether the conversion translates the source item by item: only when that
-// engine is asked for, the format has a translation and the source is ANSI
-// in code page 437; every other is drawn and its page spelled.
 // How wide the source's page is drawn for the format, once its record is
 // read: AVATAR readers are 80 columns wide, the text formats take the width
 // the record gives (80 without one).
 int PageColumnsFor(const OutputFormat& format, const ArtSource& source);
 
+// Whether the conversion translates the source item by item: only when that
+// engine is asked for, the format has a translation and the source is ANSI
+// in code page 437; every other is drawn and its page spelled.
 bool TranslatesItemByItem(Engine engine, const OutputFormat& format, const OutputFormat& from);
