@@ -247,6 +247,8 @@ TEST(ScreenModel, BareLineFeedsStartANewLineOrOnlyMoveDown) {
         {"AVATAR: a repeat of LFs right after a CR holds one LF that is not bare", ScreenMode::Avatar,
          "AB\r\x19\x0a\x03" "C",
          {{0, 0, "AB", 0x07}, {3, 0, "C", 0x07}}, 1, {{0, 0, "AB", 0x07}, {3, 0, "C", 0x07}}, 1, 3, 2},
+        {"AVATAR: an LF right after a repeat of CRs is not bare", ScreenMode::Avatar, "AB\x19\x0d\x02\nC",
+         {{0, 0, "AB", 0x07}, {1, 0, "C", 0x07}}, 1, {{0, 0, "AB", 0x07}, {1, 0, "C", 0x07}}, 1, 1, 0},
     };
     // clang-format on
     for (const LineFeedCase& c : cases) {

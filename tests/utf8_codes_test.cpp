@@ -18,6 +18,7 @@ TEST(Utf8Text, Characters) {
          {{0, 0, "\x01\x1b\x0a\x7fX", 0x07}}, 0, 5, 0x07},
         {"a no-break space is FF", "\xc2\xa0", {{0, 0, "\xff", 0x07}}, 0, 1, 0x07},
         {"the broken bar is |", "\xc2\xa6", {{0, 0, "|", 0x07}}, 0, 1, 0x07},
+        {"the last lead of two bytes starts a character", "\xdf\xbf", {{0, 0, "?", 0x07}}, 0, 1, 0x07},
         {"a byte-order mark draws nothing", "\xef\xbb\xbf" "A", {{0, 0, "A", 0x07}}, 0, 1, 0x07},
         {"no glyph in code page 437: ?", "\xe4\xb8\xad\xf0\x9f\x98\x80", {{0, 0, "??", 0x07}}, 0, 2, 0x07},
         {"control bytes draw nothing", "A\x01\x07\x09\x0c\x1e\x7f\x00" "B"s, {{0, 0, "AB", 0x07}}, 0, 2, 0x07},
