@@ -33,8 +33,9 @@ struct ColourCodes {
     std::array<Code, kept> keptCode;
 };
 
+// One set of tables per thread: pages may be spelled on several at once.
 ColourCodes& ColourCodesOf(const TextCodes& codes) {
-    static std::vector<std::unique_ptr<ColourCodes>> tables;
+    thread_local std::vector<std::unique_ptr<ColourCodes>> tables;
     for (const auto& table : tables)
         if (table->codes == &codes) return *table;
     tables.push_back(std::make_unique<ColourCodes>());
