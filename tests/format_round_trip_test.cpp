@@ -3,6 +3,7 @@
 // own art and seeds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -97,6 +98,25 @@ TEST(FormatRoundTrip, ACursorBelowTheLastRowLeavesItsCellsWritten) {
         Screen page = Drawn(source);
         for (const OutputFormat* format : OutputFormats())
             EXPECT_EQ(Difference(page, *format), "") << format->name << " of " << testing::PrintToString(source);
+    }
+}
+
+// A page whose file takes several pieces: every colour code and run of
+// glyphs, whatever its length, is whole across the pieces' edges.
+TEST(FormatRoundTrip, PagesOfSeveralPiecesReadBackWhole) {
+    const char* const colours[] = {"\x1b[0;1;33;44m", "\x1b[0;32m", "\x1b[5;31;47m", "\x1b[0;1;5;36;41m", "\x1b[0;37m"};
+    std::string source = "\x1b[2J";
+    for (int row = 0; row < 2000; ++row)
+        for (int column = 0; column < 80;) {
+            int run = std::min(80 - column, 1 + (row * 7 + column) % 13);
+            source += colours[static_cast<std::size_t>(row + column) % std::size(colours)];
+            source += std::string(static_cast<std::size_t>(run), row % 3 == 0 ? '|' : static_cast<char>('A' + run));
+            column += run;
+        }
+    Screen page = Drawn(source);
+    for (const OutputFormat* format : OutputFormats()) {
+        ASSERT_GT(Written(page, *format).size(), 65536u) << format->name;
+        EXPECT_EQ(Difference(page, *format), "") << format->name;
     }
 }
 

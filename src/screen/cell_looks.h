@@ -8,7 +8,7 @@
 // trailing cells show nothing.
 
 // 00, 20 and FF show nothing but their background and blink bit.
-constexpr bool IsBlank(std::uint8_t glyph) { return glyph == 0x00 || glyph == ' ' || glyph == 0xFF; }
+constexpr bool IsBlank(std::uint8_t glyph) { return (glyph == 0x00) | (glyph == ' ') | (glyph == 0xFF); }
 
 // Glyphs a reader of AVATAR/0 acts on wherever they stand, inside a repeat
 // code too: no code draws them.

@@ -1,6 +1,7 @@
 #include "writers/ansi_page.h"
 
 #include <array>
+#include <charconv>
 #include <string>
 
 #include "base/attribute.h"
@@ -61,12 +62,26 @@ std::string_view Utf8Glyph(std::uint8_t glyph) {
     return glyphs[glyph];
 }
 
+// A parameter in decimal, without taking memory: a move is spelled for every
+// run of blanks it may pass over.
+void AddNumber(Code& out, int number) {
+    std::array<char, 12> digits;
+    auto end = std::to_chars(digits.data(), digits.data() + digits.size(), number).ptr;
+    out += std::string_view(digits.data(), end);
+}
+
 void Position(Code& out, int row, int column) {
-    out += "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";  // CUP
+    out += "\x1b[";  // CUP
+    AddNumber(out, row + 1);
+    out += ';';
+    AddNumber(out, column + 1);
+    out += 'H';
 }
 
 void Right(Code& out, int count) {
-    out += count == 1 ? std::string("\x1b[C") : "\x1b[" + std::to_string(count) + "C";  // CUF
+    out += "\x1b[";  // CUF
+    if (count != 1) AddNumber(out, count);
+    out += 'C';
 }
 
 // A clear, then home: not every reader homes the cursor after ESC[2J.

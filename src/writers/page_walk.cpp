@@ -253,6 +253,10 @@ void FollowCursor(Walker& walker, const Page& page, const ReaderPage& reader, in
 
 // Glyphs of a row that the look shows otherwise than they are.
 std::size_t ChangedCells(const ScreenRow& cells, CellLook look) {
+    // Few rows hold such a glyph: a pass without branches finds them.
+    unsigned any = 0;
+    for (const Cell& cell : cells) any |= static_cast<unsigned>(!IsBlank(cell.character) & MayLookChanged(cell));
+    if (any == 0) return 0;
     std::size_t count = 0;
     for (const Cell& cell : cells) {
         if (IsBlank(cell.character) || !MayLookChanged(cell)) continue;

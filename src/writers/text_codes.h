@@ -28,10 +28,10 @@ struct Code {
 // Whether a text format's look may show a glyph otherwise than as it is
 // stored: only a control glyph, `@`, attribute 00 or FF, or a blinking one
 // (a test holds every look to it), so that the cells the formats change are
-// counted without asking the look of every cell.
+// counted without asking the look of every cell. Written without branches,
+// so that a whole row is tested in one sweep.
 constexpr bool MayLookChanged(Cell cell) {
-    return cell.character < 0x20 || cell.character == '@' || cell.attribute == 0x00 || cell.attribute == 0xFF ||
-           (cell.attribute & 0x80) != 0;
+    return (cell.character < 0x20) | (cell.character == '@') | (cell.attribute == 0x00) | (cell.attribute >= 0x80);
 }
 
 // A glyph as its own byte.

@@ -91,6 +91,13 @@ void PutByte(Writer& writer, char byte) {
 
 // A byte `count` times, in as few pieces as the buffer takes.
 void PutBytes(Writer& writer, char byte, std::size_t count) {
+    // Most runs are a few glyphs long, fewer than a call to fill memory costs.
+    if (count <= 8 && pieceSize - writer.used >= count) {
+        for (std::size_t i = 0; i < count; ++i) writer.buffer[writer.used + i] = static_cast<std::uint8_t>(byte);
+        writer.used += count;
+        writer.total += count;
+        return;
+    }
     while (count > 0) {
         if (writer.used == pieceSize) Flush(writer);
         std::size_t piece = std::min(count, pieceSize - writer.used);
@@ -99,6 +106,18 @@ void PutBytes(Writer& writer, char byte, std::size_t count) {
         writer.total += piece;
         count -= piece;
     }
+}
+
+// A code copied with its unused bytes, a copy of fixed size being cheaper
+// than one of its length; the buffer's bytes past it are written over next.
+void PutCode(Writer& writer, const Code& code) {
+    if (pieceSize - writer.used < code.bytes.size()) {
+        for (char byte : code.View()) PutByte(writer, byte);
+        return;
+    }
+    std::memcpy(writer.buffer.get() + writer.used, code.bytes.data(), code.bytes.size());
+    writer.used += code.size;
+    writer.total += code.size;
 }
 
 void PutRaw(Writer& writer, std::string_view bytes) {
@@ -145,7 +164,8 @@ void PutColour(Writer& writer, std::uint8_t attribute) {
         Put(writer, "\x1b[0m");
         writer.attribute = unknownAttribute;
     }
-    Put(writer, ColourCode(writer.colours, writer.attribute, attribute).View());
+    // No text `|` stands before the code now.
+    PutCode(writer, ColourCode(writer.colours, writer.attribute, attribute));
     writer.attribute = attribute;
 }
 
@@ -177,9 +197,13 @@ std::uint8_t BlankAttribute(const Writer& writer, const Cell& blank, int next) {
         return SequenceCost(writer, writer.attribute, attribute) + after;
     };
     auto best = static_cast<std::uint8_t>(candidates.front());
+    int bestCost = cost(best);
     for (int candidate : candidates) {
         if (candidate == unknownAttribute || !Settable(writer.codes, static_cast<std::uint8_t>(candidate))) continue;
-        if (cost(static_cast<std::uint8_t>(candidate)) <= cost(best)) best = static_cast<std::uint8_t>(candidate);
+        int candidateCost = cost(static_cast<std::uint8_t>(candidate));
+        if (candidateCost > bestCost) continue;
+        best = static_cast<std::uint8_t>(candidate);
+        bestCost = candidateCost;
     }
     return best;
 }
