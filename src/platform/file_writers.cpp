@@ -1,5 +1,7 @@
 #include "platform/file_writers.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -13,9 +15,13 @@ constexpr std::size_t wakeFor = 8;
 
 // A writer spends most of its time in the file system, and the folder takes
 // one new name at a time: past about six writers, more only wait for it.
-// One core stays the run's own.
+// One core stays the run's own. The cores counted are those the run may use
+// (a `taskset` or a container holds it to fewer than the machine has).
 int WriterCount() {
-    int cores = static_cast<int>(std::thread::hardware_concurrency());
+    cpu_set_t allowed;
+    int cores = sched_getaffinity(0, sizeof allowed, &allowed) == 0
+                    ? CPU_COUNT(&allowed)
+                    : static_cast<int>(std::thread::hardware_concurrency());
     return std::clamp(cores - 1, 2, 6);
 }
 
