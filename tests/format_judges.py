@@ -13,6 +13,11 @@ write draws each output beside the source:
            ANSI loader: the pictures must match pixel for pixel, but for the source's `@`, which
            the PCBoard loader cannot draw (see AT_PROBE).
 
+Qodem's window is 80 columns wide: `ans` art of another width (its SAUCE record's) is drawn by the
+`ansilove` command at that width instead, source and output alike (pixel for pixel). A pipe-code
+file without iCE colours has no blink (`|24`-`|31` are written only where the record says iCE):
+there the blink bit is left out of the comparison, on both sides.
+
 At least 97 % of the files must draw alike, and only files named in EXCEPTIONS (with the reason)
 may differ. Usage (CTest runs it under the labels judge and qodem):
     format_judges.py FORMAT ART_FOLDER KELVORAN QODEM_TOOLS QODEM_BUILD [PIPECODES] [--jobs J]
@@ -78,6 +83,24 @@ def Convert(kelvoran, fmt, files, out):
     run = subprocess.run([kelvoran, "-q", "--to=" + fmt, "-t", out] + files, capture_output=True, timeout=300)
     if run.returncode != 0:
         sys.exit("kelvoran --to=%s failed (%d): %s" % (fmt, run.returncode, run.stderr.decode(errors="replace")))
+
+
+def SauceRecord(data):
+    """The 128-byte SAUCE record at the end of the file, or None."""
+    record = data[-128:]
+    return record if len(record) == 128 and record.startswith(b"SAUCE00") else None
+
+
+def SauceColumns(data):
+    """The width a character file's record gives (TInfo1), else 80."""
+    record = SauceRecord(data)
+    columns = record[96] | record[97] << 8 if record and record[94] == 1 else 0
+    return columns or 80
+
+
+def SauceIceColours(data):
+    record = SauceRecord(data)
+    return bool(record and record[105] & 1)
 
 
 def CutAtEnd(data):
@@ -163,6 +186,11 @@ def JudgeWithQodem(draw, compare, source, output, cursor=True):
     return Verdict(count, rows, (a.cursor, b.cursor) if cursor else None)
 
 
+def WithoutBlink(screen):
+    screen.cells = [[(glyph, attribute & 0x7F) for glyph, attribute in row] for row in screen.cells]
+    return screen
+
+
 def Judges(fmt, tools, pipecodes):
     sys.path.insert(0, tools)
     import compare  # noqa: E402
@@ -176,7 +204,10 @@ def Judges(fmt, tools, pipecodes):
                              timeout=120)
         if run.returncode != 0:
             return "the pipe-code reader failed: %s" % run.stderr.decode(errors="replace")[-200:]
-        return JudgeWithQodem(draw, compare, source, run.stdout, cursor=False)
+        if SauceIceColours(source):
+            return JudgeWithQodem(draw, compare, source, run.stdout, cursor=False)
+        a, b = WithoutBlink(draw.draw(source, "ansi")), WithoutBlink(draw.draw(run.stdout, "ansi"))
+        return Verdict(*DifferingCells(compare, a, b))
 
     def Utf8(source, output, work):
         a, b = draw.draw(source, "ansi"), TmuxScreen(draw, CutAtEnd(output))
@@ -184,6 +215,12 @@ def Judges(fmt, tools, pipecodes):
         return Verdict(count, rows, (a.cursor, b.cursor))
 
     return {"ans": Ans, "pipe": Pipe, "utf8ans": Utf8}[fmt], draw
+
+
+def JudgeWide(source_path, output_path, work):
+    rows = DifferingPixelRows(AnsilovePicture(source_path, "ans", work, ["-S"]),
+                              AnsilovePicture(output_path, "ans", work, ["-S"]))
+    return "pixels differ in rows %s" % ", ".join(str(r + 1) for r in rows[:5]) if rows else None
 
 
 def DrawnBytes(data, kind, work):
@@ -228,9 +265,10 @@ def JudgePcb(source_path, output_path, work, at):
 
 
 def Needs(fmt, pipecodes):
+    needs = [] if shutil.which("ansilove") or fmt not in ("pcb", "ans") else ["ansilove"]
     if fmt == "pcb":
-        return [] if shutil.which("ansilove") else ["ansilove"]
-    needs = [] if shutil.which("tmux") else ["tmux"]
+        return needs
+    needs += [] if shutil.which("tmux") else ["tmux"]
     if fmt == "pipe" and not shutil.which("node"):
         needs += ["nodejs", "npm"]
     return needs
@@ -299,6 +337,8 @@ def main():
             def JudgeOne(path):
                 with open(path, "rb") as f, open(outputs[path], "rb") as g:
                     source, output = f.read(), g.read()
+                if a.format == "ans" and SauceColumns(source) != 80:
+                    return JudgeWide(path, outputs[path], work)
                 # A busy machine can leave Qodem drawing after the capture settles: a difference
                 # counts only when a second drawing shows it too.
                 return judge(source, output, work) and judge(source, output, work)
