@@ -2,7 +2,7 @@
 """A judge outside our own screen model: Qodem, a real AVATAR terminal, draws every `.ans` of an
 art folder with its ANSI emulation, sent as a BBS sends art (each LF as CR LF, QODEM_LINE=crlf),
 and the `kelvoran --screen` conversion with its AVATAR emulation on a raw line (AVATAR travels as
-binary), in an 80 x 25 window (tall art scrolls) and in an 80 x 400 one (it does not). The two
+binary), in an 80 x 25 window (tall art scrolls) and in an 80 x 1000 one (it does not). The two
 screens must match cell by cell as they look, and the cursor must be left in the same place.
 Where the source itself draws differently in the two windows (a position below row 25 or a move
 up after the screen has scrolled: a 25-row screen and a tall one place it on other rows), the
@@ -59,7 +59,9 @@ def BuildQodem(tools, folder):
                    env=dict(os.environ, OMP_NUM_THREADS="4"))
 
 
-WINDOWS = (25, 400)
+# The tall window is taller than any real art: one that scrolls shows Qodem's own artefacts of
+# scrolling (a full row's last glyph in column 80 of shorter rows below it).
+WINDOWS = (25, 1000)
 SAME, SOURCE_DIFFERS, DIFFERS = "same", "source-differs", "differs"
 
 E = b"\x1b"
@@ -175,7 +177,7 @@ def main():
     for path, (verdict, what) in verdicts.items():
         name = os.path.basename(path)
         if verdict == SOURCE_DIFFERS:
-            print("%s: the source itself draws differently at 80 x 25 and 80 x 400: %s" % (name, what))
+            print("%s: the source itself draws differently at 80 x %d and 80 x %d: %s" % ((name,) + WINDOWS + (what,)))
         elif verdict == DIFFERS and name not in EXPECTED_DIFFERENT:
             print("%s: %s" % (name, what))
             failed += 1
@@ -183,9 +185,9 @@ def main():
             print("%s: draws as its source now; take it off the expected differences" % name)
             failed += 1
     count = collections.Counter(verdict for verdict, _ in verdicts.values())
-    print("Qodem draws %d of %d --screen conversions as their sources at 80 x 25 and 80 x 400, and %d more"
+    print("Qodem draws %d of %d --screen conversions as their sources at 80 x %d and 80 x %d, and %d more"
           " in one of them where the source itself draws differently in the two (%d expected to differ)"
-          % (count[SAME], len(files), count[SOURCE_DIFFERS], len(EXPECTED_DIFFERENT)))
+          % ((count[SAME], len(files)) + WINDOWS + (count[SOURCE_DIFFERS], len(EXPECTED_DIFFERENT))))
     sys.exit(1 if failed else 0)
 
 
