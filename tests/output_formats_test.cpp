@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "program_runner.h"
@@ -117,6 +118,63 @@ TEST(OutputFormats, EveryFormWritesTheSameBytes) {
                 EXPECT_EQ(ReadFile(folder / file), OneFormat(f.name, recorded, c.screen)) << c.line << ": " << file;
             }
         }
+    }
+}
+
+// A batch spells its pages while earlier files are still being made, so a
+// file may be written by another thread than the run's. Each file holds what
+// a two-name run writes, and its line tells its size: a conversion small
+// enough to be held until it is whole; one larger than that (its file made
+// while the page is spelled); a page too large to wait for another thread,
+// spelled as it comes; each with and without its record.
+TEST(OutputFormats, ABatchWritesEachFileAsARunOfItsOwnWhateverItsSize) {
+    std::string manyColours;  // 300 rows, every cell in a colour of its own
+    for (int row = 0; row < 300; ++row) {
+        for (int column = 0; column < 80; ++column)
+            manyColours += "\x1b[3" + std::to_string((row + column) % 8) + ";4" + std::to_string(column % 7) + "m" +
+                           static_cast<char>('A' + column % 26);
+        manyColours += "\r\n";
+    }
+    std::string tall;  // 900 rows
+    for (int row = 0; row < 900; ++row)
+        tall += "\x1b[1;3" + std::to_string(row % 8) + "mrow " + std::to_string(row) + "\r\n";
+    const std::vector<std::pair<std::string, std::string>> sources = {
+        {"small.ans", fixture},
+        {"colours.ans", manyColours},
+        {"tall.ans", tall},
+        {"smallr.ans", WithRecord(fixture)},
+        {"coloursr.ans", WithRecord(manyColours)},
+        {"tallr.ans", WithRecord(tall)},
+    };
+    std::string list;
+    for (const Format& f : formats) list += (list.empty() ? "" : ",") + f.name;
+    for (bool screen : {false, true}) {
+        SCOPED_TRACE(screen ? "-s" : "default engine");
+        TemporaryFolder folder;
+        std::filesystem::create_directory(folder / "d");
+        std::vector<std::string> arguments = {"--to=" + list, "-t", "d"};
+        if (screen) arguments.insert(arguments.begin(), "-s");
+        for (const auto& [name, bytes] : sources) {
+            WriteFile(folder / name, bytes);
+            arguments.push_back(name);
+        }
+        RunResult run = RunKelvoran({arguments, folder.path});
+        ASSERT_EQ(run.status, 0) << run.console;
+        bool outgrew = false;
+        for (const auto& [name, bytes] : sources) {
+            std::string stem = name.substr(0, name.find('.'));
+            for (const Format& f : formats) {
+                std::string file = "d/" + stem + "." + f.extension;
+                std::string written = ReadFile(folder / file);
+                outgrew = outgrew || written.size() > 64 * 1024;
+                EXPECT_EQ(written, OneFormat(f.name, bytes, screen)) << file;
+                std::string line = name + " -> " + file + " (" + std::to_string(bytes.size()) + " -> " +
+                                   std::to_string(written.size()) + " bytes";
+                EXPECT_NE(run.console.find(line), std::string::npos) << line;
+            }
+        }
+        EXPECT_TRUE(outgrew) << "a conversion larger than what is held";
+        EXPECT_EQ(FolderEntries(folder / "d").size(), sources.size() * formats.size());
     }
 }
 

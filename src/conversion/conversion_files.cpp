@@ -53,19 +53,22 @@ void DrainToDestination(void* context, const std::uint8_t* data, std::size_t siz
 void MarksOnConsole(void* context, std::size_t count) {
     auto& files = *static_cast<ConversionFiles*>(context);
     if (Stopped(files) || !files.marksShown) return;
-    WriteRepeatedText(files.console, consoleMark, count);
+    WriteRepeatedText(*files.console, consoleMark, count);
 }
 
 void FlushBeforeRead(void* console) { FlushConsoleBeforeWait(*static_cast<Console*>(console)); }
 
+void WriteRecordBehind(ConversionFiles& files) {
+    if (Stopped(files) || !files.source.sauce.found) return;
+    std::string trailer =
+        SauceTrailer(files.source.sauce, files.written, files.format.sauceDataType, files.format.sauceFileType);
+    files.failure =
+        WriteToDestination(files.destination, reinterpret_cast<const std::uint8_t*>(trailer.data()), trailer.size());
+    files.notes.destinationBytes += trailer.size();
+}
+
 void FinishConversion(ConversionFiles& files) {
-    if (!Stopped(files) && files.source.sauce.found) {
-        std::string trailer =
-            SauceTrailer(files.source.sauce, files.written, files.format.sauceDataType, files.format.sauceFileType);
-        files.failure = WriteToDestination(files.destination, reinterpret_cast<const std::uint8_t*>(trailer.data()),
-                                           trailer.size());
-        files.notes.destinationBytes += trailer.size();
-    }
+    WriteRecordBehind(files);
     // A source drawn for several formats is closed by the first.
     if (!Stopped(files) && files.source.file.fd >= 0) files.failure = CloseArtSource(files.source);
     if (!Stopped(files)) files.failure = FinishDestination(files.destination);

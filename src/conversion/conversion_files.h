@@ -17,7 +17,7 @@
 // out and its caller ends the run with the failure.
 struct ConversionFiles {
     ArtSource& source;
-    Console& console;
+    Console* console;            // null on a writer's thread, which shows nothing
     const OutputFormat& format;  // its SAUCE types, for the trailer
     Destination destination;
     FileFailure failure;
@@ -38,6 +38,8 @@ void MarksOnConsole(void* context, std::size_t count);
 // The console written out before a read of the source, which may wait.
 void FlushBeforeRead(void* console);
 
-// The trailer behind the converted text when the source had a record, then
-// both files closed; after a failure the destination is abandoned.
+// The trailer behind the converted text when the source had a record.
+void WriteRecordBehind(ConversionFiles& files);
+// The trailer, then both files closed; after a failure the destination is
+// abandoned.
 void FinishConversion(ConversionFiles& files);

@@ -1,12 +1,15 @@
 #include "conversion/convert_art.h"
 
 #include <limits>
+#include <memory>
 #include <optional>
+#include <utility>
 
 #include "art_source/draw_art.h"
 #include "conversion/conversion_files.h"
 #include "conversion/open_destination.h"
 #include "conversion/source_format.h"
+#include "platform/file_writers.h"
 #include "sauce/ice_colours.h"
 
 namespace {
@@ -38,8 +41,8 @@ void Translate(const ConversionRequest& request, ConversionReport& report) {
         report.end = ConversionEnd::Stopped;
         return;
     }
-    ConversionFiles files{request.source, request.console, request.format, {}, {}, {},
-                          report.notes,   request.marks,   request.crlf};
+    ConversionFiles files{request.source, &request.console, request.format, {}, {}, {},
+                          report.notes,   request.marks,    request.crlf};
     files.destination.writers = request.writers;
     if (std::optional<ConversionEnd> end = Opened(request, files)) {
         report.end = *end;
@@ -82,30 +85,51 @@ bool Draw(const ConversionRequest& request, Screen& drawn, ConversionReport& rep
     return true;
 }
 
+// Pages up to this many cells may wait for a writer's thread: with the files
+// that wait to be told, the pages held stay a few MiB, whatever the art.
+constexpr std::size_t spelledAwayAtMost = 64 * 1024;
+
+// A new file whose page fits is spelled on a writer's thread, which makes the
+// file there too; the source is closed first, as a finished conversion
+// closes it. False when the page is to be spelled here.
+bool HandedToSpell(const ConversionRequest& request, ConversionFiles& files, const std::shared_ptr<DrawnSource>& page,
+                   const PageForm& form, ConversionReport& report) {
+    Destination& destination = files.destination;
+    if (!destination.deferred || destination.writers == nullptr || page->screen.page.cells.size() > spelledAwayAtMost)
+        return false;
+    if (!Stopped(files) && request.source.file.fd >= 0) files.failure = CloseArtSource(request.source);
+    if (Stopped(files)) {
+        AbandonDestination(destination);
+        report.failure = files.failure;
+        report.end = ConversionEnd::Stopped;
+        return true;
+    }
+    auto away = std::make_shared<PageSpelledAway>(PageSpelledAway{page, &request.format, form, request.source, {}});
+    HandOver(*destination.writers, destination, FileContent{SpellPageAway, away.get()});
+    report.handedOver = true;
+    report.spelledAway = std::move(away);
+    return true;
+}
+
 void DrawAndSpell(const ConversionRequest& request, ConversionReport& report) {
-    DrawnSource own;
-    DrawnSource& page = request.drawn != nullptr ? *request.drawn : own;
-    if (!page.drawn && !Draw(request, page.screen, report)) return;
-    page.drawn = true;
-    const Screen& drawn = page.screen;
+    std::shared_ptr<DrawnSource> page = request.drawn != nullptr ? request.drawn : std::make_shared<DrawnSource>();
+    if (!page->drawn && !Draw(request, page->screen, report)) return;
+    page->drawn = true;
+    const Screen& drawn = page->screen;
     report.notes.bareLineFeedsRead = drawn.terminal.bareLineFeeds;
     report.notes.bareLineFeedsDown = drawn.reading.bareLineFeed == BareLineFeed::Down;
     Told(request);
-    ConversionFiles files{request.source, request.console, request.format, {}, {}, {}, report.notes, request.marks};
+    ConversionFiles files{request.source, &request.console, request.format, {}, {}, {}, report.notes, request.marks};
     files.destination.writers = request.writers;
     if (std::optional<ConversionEnd> end = Opened(request, files)) {
         report.end = *end;
         report.failure = files.failure;
         return;
     }
-    const OutputFormat& format = request.format;
-    PageForm form = format.page;
+    PageForm form = request.format.page;
     form.iceColours = IceColours(IceChoice::FromRecord, request.source.sauce);
-    EncodedPage& spelled = report.notes.page;
-    spelled = format.spellPage(drawn, form, ByteSink{&files, DrainToDestination}, MarkSink{&files, MarksOnConsole});
-    // The page may end in a code whose last byte is 0x1A, which ends nothing:
-    // the record always stands after a 0x1A of its own.
-    files.written = WrittenText{spelled.bytes, 0};
+    if (HandedToSpell(request, files, page, form, report)) return;
+    SpellPage(files, drawn, form);
     FinishConversion(files);
     report.failure = files.failure;
     report.end = EndOf(files.failure);

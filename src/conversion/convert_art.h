@@ -1,10 +1,12 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "art_source/art_source.h"
 #include "conversion/conversion_notes.h"
 #include "conversion/output_format.h"
+#include "conversion/spell_page.h"
 #include "platform/console.h"
 #include "platform/file_failure.h"
 #include "screen/screen.h"
@@ -19,13 +21,6 @@ struct FileWriters;
 enum class Engine {
     Translation,  // the source's bytes translated item by item, in the format's stream translation
     Screen,       // the source drawn on the screen model first, the finished page then spelled
-};
-
-// A source drawn once for the formats of one run: the first conversion that
-// spells the page reads and draws it here, the others spell it as it stands.
-struct DrawnSource {
-    Screen screen = MakeScreen(ScreenMode::Ansi);
-    bool drawn = false;
 };
 
 struct ConversionRequest {
@@ -45,11 +40,12 @@ struct ConversionRequest {
     void* context = nullptr;
     // The page of a source converted into several formats, or null; with it
     // the source is read only while the page is not drawn yet.
-    DrawnSource* drawn = nullptr;
+    std::shared_ptr<DrawnSource> drawn{};
     const OutputFormat* from = nullptr;  // the source's format; nullptr: ANSI
     // How the drawn page reads a line feed with no CR before it.
     BareLineFeed bareLineFeed = BareLineFeed::NewLine;
-    // Where a new file is handed over once finished, or null.
+    // Where a new file is handed over, or null: finished, or with its page
+    // for a writer's thread to spell.
     FileWriters* writers = nullptr;
 };
 
@@ -71,6 +67,8 @@ struct ConversionReport {
     ConversionNotes notes;
     // The file went to the writers, who tell how it ended.
     bool handedOver = false;
+    // Its page too: the spelling's notes are there once the file is told back.
+    std::shared_ptr<const PageSpelledAway> spelledAway{};
 };
 
 ConversionReport ConvertArt(const ConversionRequest& request);

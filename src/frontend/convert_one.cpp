@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "art_source/art_source.h"
 #include "conversion/conversion_files.h"
@@ -60,8 +61,8 @@ OneFile ConvertOneOf(OneSource& one, const std::string& destinationName, Convers
     if (one.refused) return *one.refused;
     // A page drawn for a format of another width is drawn again for this
     // one, from the named file opened anew.
-    if (one.drawn.drawn && one.name != standardStreamName &&
-        one.drawn.screen.page.columns != PageColumnsFor(format, one.source))
+    if (one.drawn->drawn && one.name != standardStreamName &&
+        one.drawn->screen.page.columns != PageColumnsFor(format, one.source))
         return ConvertOne(one.name, destinationName, choice, format, reporter, one.writers);
     if (!one.opened) {
         one.source.waitContext = &reporter.console;
@@ -74,7 +75,7 @@ OneFile ConvertOneOf(OneSource& one, const std::string& destinationName, Convers
         one.opened = true;
     }
     ConversionRequest request{one.source, choice.engine, format, destinationName, reporter.console, false, choice.crlf};
-    request.drawn = &one.drawn;
+    request.drawn = one.drawn;
     request.from = &from;
     request.bareLineFeed = choice.bareLineFeed;
     request.writers = one.writers;
@@ -82,12 +83,13 @@ OneFile ConvertOneOf(OneSource& one, const std::string& destinationName, Convers
     if (report.end != ConversionEnd::Converted || reporter.console.interrupted) {
         OneFile unconverted = Unconverted(report, one.name, destinationName, choice.engine, reporter.console);
         unconverted.handedOver = report.handedOver;
-        if (!one.drawn.drawn) one.refused = unconverted;
+        if (!one.drawn->drawn) one.refused = unconverted;
         return unconverted;
     }
     OneFile converted;
     converted.notes = report.notes;
     converted.handedOver = report.handedOver;
+    converted.spelledAway = std::move(report.spelledAway);
     return converted;
 }
 
@@ -117,11 +119,17 @@ OneFile ConvertOne(const std::string& sourceName, const std::string& destination
     else
         one.notes = report.notes;
     one.handedOver = report.handedOver;
+    one.spelledAway = std::move(report.spelledAway);
     return one;
 }
 
 OneFile FinishedFile(OneFile one, const FileFailure& failure, const std::string& destinationName) {
     one.handedOver = false;
+    if (one.spelledAway != nullptr) {
+        one.notes.page = one.spelledAway->notes.page;
+        one.notes.destinationBytes = one.spelledAway->notes.destinationBytes;
+        one.spelledAway = nullptr;
+    }
     if (!Failed(failure)) return one;
     if (failure.error == EINTR) return {OneFileEnd::Interrupted, {}, {}, {}};
     return Refused(destinationName, std::strerror(failure.error));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -27,8 +28,9 @@ struct OneFile {
     std::string reason;
     ConversionNotes notes;
     // The file went to the writers: how it ended is known once they tell it
-    // back (FinishedFile).
+    // back (FinishedFile), and with its page what the spelling counted.
     bool handedOver = false;
+    std::shared_ptr<const PageSpelledAway> spelledAway{};
 };
 
 // With writers, a new file is handed over to them once finished.
@@ -45,7 +47,7 @@ struct OneSource {
     const std::string& name;
     FileWriters* writers = nullptr;  // see ConvertOne
     ArtSource source{};
-    DrawnSource drawn{};
+    std::shared_ptr<DrawnSource> drawn = std::make_shared<DrawnSource>();
     bool opened = false;
     std::optional<OneFile> refused{};  // the source's own refusal, told for every format
 };

@@ -37,7 +37,7 @@ DestinationOpening OpenDirectly(const std::string& name, std::span<const FileSta
 DestinationOpening CreateNewFile(const std::string& target, Destination& destination, FileFailure& failure) {
     int error = CreateUnnamedBeside(target, destination.file);
     destination.unnamed = error == 0;
-    if (error == EOPNOTSUPP) {
+    if (error == EOPNOTSUPP && !destination.onWriter) {
         error = CreateFileBeside(target, destination.file, destination.temporaryName);
         if (error == 0) RemoveOnTermination(destination.temporaryName);
     }
@@ -221,18 +221,20 @@ void AbandonDestination(Destination& destination) {
 }
 
 bool FinishNewFileAway(Destination& destination, FileFailure& failure) {
-    int error = CreateUnnamedBeside(destination.finalName, destination.file);
-    if (error == EOPNOTSUPP) return false;
-    failure = {FileOperation::Create, error};
-    if (Failed(failure)) return true;
-    destination.deferred = false;
-    destination.unnamed = true;
+    if (destination.deferred) {
+        int error = CreateUnnamedBeside(destination.finalName, destination.file);
+        if (error == EOPNOTSUPP) return false;
+        failure = {FileOperation::Create, error};
+        if (Failed(failure)) return true;
+        destination.deferred = false;
+        destination.unnamed = true;
+    }
     failure = WriteHeld(destination);
     if (Failed(failure)) {
         AbandonDestination(destination);
         return true;
     }
-    error = NameUnnamedFile(destination.file, destination.finalName);
+    int error = NameUnnamedFile(destination.file, destination.finalName);
     if (error == EEXIST) return false;
     failure = CloseNamedFile(destination, error);
     return true;

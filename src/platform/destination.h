@@ -46,6 +46,10 @@ struct Destination {
     FileWriters* writers = nullptr;  // null: the file is made at its opening
     bool deferred = false;           // a new file not made yet: all it holds is held
     bool handedOver = false;         // finished by the writers, who tell how it ended
+    // Written on a writer's thread: a file made before the end is made
+    // nameless or not at all (EOPNOTSUPP), as only the run's own thread can
+    // remove the fallback's hidden name on a signal.
+    bool onWriter = false;
 };
 
 enum class DestinationOpening {
@@ -78,8 +82,9 @@ FileFailure FinishDestination(Destination& destination);
 // it was written.
 void AbandonDestination(Destination& destination);
 
-// The writers' part of a file handed over to them: made, written and named.
-// False when the rest is for the run's own thread (FinishNewFileHere).
+// The writers' part of a file handed over to them: made (unless its content
+// outgrew what is held and made it already), written and named. False when
+// the rest is for the run's own thread (FinishNewFileHere).
 bool FinishNewFileAway(Destination& destination, FileFailure& failure);
 FileFailure FinishNewFileHere(Destination& destination);
 

@@ -1,19 +1,56 @@
 #include "platform/file_writers.h"
 
+#include <algorithm>
 #include <csignal>
 #include <system_error>
 
 namespace {
 
-constexpr int threadCount = 2;
 // A thread is woken for several files at a time: each wake costs the run's
-// own thread about half of what spelling a page does.
+// own thread a system call.
 constexpr std::size_t wakeFor = 8;
+
+// A writer spends most of its time in the file system, and the folder takes
+// one new name at a time: past about six writers, more only wait for it.
+// One core stays the run's own.
+int WriterCount() {
+    int cores = static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(cores - 1, 2, 6);
+}
 
 HandedOverFile* FirstNotTaken(FileWriters& writers) {
     for (HandedOverFile& file : writers.files)
         if (!file.taken) return &file;
     return nullptr;
+}
+
+// The content written first, where the writers write it. A file that outgrew
+// what is held where no nameless file can be made is left whole to the run's
+// thread, as is one that the writers cannot make or name.
+bool FinishAway(HandedOverFile& file) {
+    Destination& destination = file.destination;
+    if (file.content.write != nullptr) {
+        destination.onWriter = true;
+        file.failure = file.content.write(file.content.context, destination);
+        destination.onWriter = false;
+        file.rewrite = file.failure.operation == FileOperation::Create && file.failure.error == EOPNOTSUPP;
+        if (Failed(file.failure)) {
+            AbandonDestination(destination);
+            return !file.rewrite;
+        }
+    }
+    return FinishNewFileAway(destination, file.failure);
+}
+
+// A file written again from its start, on the run's own thread.
+FileFailure RewriteHere(HandedOverFile& file) {
+    Destination& destination = file.destination;
+    destination.writers = nullptr;
+    destination.deferred = true;
+    FileFailure failure = file.content.write(file.content.context, destination);
+    if (!Failed(failure)) return FinishDestination(destination);
+    AbandonDestination(destination);
+    return failure;
 }
 
 void FinishFiles(FileWriters& writers) {
@@ -27,7 +64,7 @@ void FinishFiles(FileWriters& writers) {
         // A file in the deque keeps its place while others are added behind
         // it; only the run's thread removes it, once it is done.
         held.unlock();
-        bool finished = FinishNewFileAway(file->destination, file->failure);
+        bool finished = FinishAway(*file);
         held.lock();
         file->leftToCaller = !finished;
         file->done = true;
@@ -43,7 +80,7 @@ bool StartFileWriters(FileWriters& writers) {
     sigfillset(&all);
     pthread_sigmask(SIG_SETMASK, &all, &before);
     try {
-        for (int i = 0; i < threadCount; ++i) writers.threads.emplace_back(FinishFiles, std::ref(writers));
+        for (int i = WriterCount(); i > 0; --i) writers.threads.emplace_back(FinishFiles, std::ref(writers));
     } catch (const std::system_error&) {
         // Fewer threads still finish every file.
     }
@@ -51,11 +88,11 @@ bool StartFileWriters(FileWriters& writers) {
     return !writers.threads.empty();
 }
 
-void HandOver(FileWriters& writers, Destination& destination) {
+void HandOver(FileWriters& writers, Destination& destination, FileContent content) {
     bool wake = false;
     {
         std::lock_guard<std::mutex> held(writers.lock);
-        writers.files.push_back(HandedOverFile{std::move(destination)});
+        writers.files.push_back(HandedOverFile{std::move(destination), content});
         wake = ++writers.notTaken >= wakeFor;
     }
     destination = Destination{};
@@ -71,7 +108,8 @@ FileFailure TakeFinishedFile(FileWriters& writers) {
     HandedOverFile file = std::move(writers.files.front());
     writers.files.pop_front();
     held.unlock();
-    return file.leftToCaller ? FinishNewFileHere(file.destination) : file.failure;
+    if (!file.leftToCaller) return file.failure;
+    return file.rewrite ? RewriteHere(file) : FinishNewFileHere(file.destination);
 }
 
 void StopFileWriters(FileWriters& writers) {
