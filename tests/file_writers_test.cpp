@@ -103,4 +103,48 @@ TEST(FileWriters, EachFileIsWrittenOnceAndWholeOrLeavesNothing) {
     EXPECT_EQ(FolderEntries(folder.path), kept);
 }
 
+// Contents handed over in lanes, more lanes than threads or fewer: each lane's
+// are written on threads of its own, and no lane is left without one.
+TEST(FileWriters, EachLanesContentsAreWrittenByThreadsOfTheirOwn) {
+    for (std::size_t lanes : {2u, 7u}) {
+        SCOPED_TRACE(std::to_string(lanes) + " lanes");
+        TemporaryFolder folder;
+        FileWriters writers;
+        ASSERT_TRUE(StartFileWriters(writers, lanes));
+        std::deque<Writing> writings;
+        for (std::size_t i = 0; i < 20 * lanes; ++i) {
+            writings.push_back({std::to_string(i) + ".ans", Bytes(i % 5 * 1000)});
+            writings.back().folder = folder.path;
+            Destination destination;
+            destination.writers = &writers;
+            FileFailure opened;
+            ASSERT_EQ(OpenDestinationAvoiding(folder / writings.back().name, {}, destination, opened),
+                      DestinationOpening::Ready);
+            HandOver(writers, destination, FileContent{WriteContent, &writings.back(), i % lanes});
+        }
+        for (Writing& writing : writings) EXPECT_FALSE(Failed(TakeFinishedFile(writers))) << writing.name;
+        std::size_t threads = writers.threads.size();
+        StopFileWriters(writers);
+        std::vector<std::vector<std::thread::id>> byLane(lanes);
+        for (std::size_t i = 0; i < writings.size(); ++i) {
+            ASSERT_EQ(writings[i].threads.size(), 1u);
+            std::vector<std::thread::id>& seen = byLane[i % lanes];
+            if (std::find(seen.begin(), seen.end(), writings[i].threads.front()) == seen.end())
+                seen.push_back(writings[i].threads.front());
+            EXPECT_EQ(ReadFile(folder / writings[i].name), writings[i].content);
+        }
+        // With as many lanes as threads or more, a lane has one thread; with
+        // fewer, no thread writes two lanes.
+        for (std::size_t lane = 0; lane < lanes; ++lane) {
+            if (lanes >= threads) {
+                EXPECT_EQ(byLane[lane].size(), 1u) << lane;
+            }
+            for (std::size_t other = lane + 1; other < lanes && lanes <= threads; ++other)
+                for (std::thread::id thread : byLane[lane])
+                    EXPECT_EQ(std::count(byLane[other].begin(), byLane[other].end(), thread), 0)
+                        << lane << " " << other;
+        }
+    }
+}
+
 }  // namespace

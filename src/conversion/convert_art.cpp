@@ -105,7 +105,7 @@ bool HandedToSpell(const ConversionRequest& request, ConversionFiles& files, con
         return true;
     }
     auto away = std::make_shared<PageSpelledAway>(PageSpelledAway{page, &request.format, form, request.source, {}});
-    HandOver(*destination.writers, destination, FileContent{SpellPageAway, away.get()});
+    HandOver(*destination.writers, destination, FileContent{SpellPageAway, away.get(), request.lane});
     report.handedOver = true;
     report.spelledAway = std::move(away);
     return true;

@@ -47,6 +47,7 @@ struct ConversionRequest {
     // Where a new file is handed over, or null: finished, or with its page
     // for a writer's thread to spell.
     FileWriters* writers = nullptr;
+    std::size_t lane = 0;  // the format's place among the run's, for the writers
 };
 
 enum class ConversionEnd {

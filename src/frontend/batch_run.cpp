@@ -133,7 +133,7 @@ int RunBatch(const CommandLine& line, Reporter& reporter) {
     // each one in turn takes longer.
     bool progress = !quiet && ShowsProgress(reporter.console);
     FileWriters writers;
-    FileWriters* handTo = !progress && StartFileWriters(writers) ? &writers : nullptr;
+    FileWriters* handTo = !progress && StartFileWriters(writers, formats.size()) ? &writers : nullptr;
     std::deque<Untold> untold;
     // Every file written counts, a source once for each format.
     Tally tally;
@@ -143,7 +143,7 @@ int RunBatch(const CommandLine& line, Reporter& reporter) {
         for (std::size_t f = 0; f < formats.size(); ++f) {
             const std::string& destination = destinations[f][i];
             if (!quiet) ShowProgress(reporter.console, i * formats.size() + f, files, tally.sourceBytes);
-            OneFile one = ConvertOneOf(source, destination, choice, *formats[f], reporter);
+            OneFile one = ConvertOneOf(source, destination, choice, *formats[f], reporter, f);
             if (one.end != OneFileEnd::Converted && one.end != OneFileEnd::Refused) EndOneSource(source);
             if (!quiet) ClearProgress(reporter.console);
             if (one.handedOver) {

@@ -54,16 +54,16 @@ OneFile Unconverted(const ConversionReport& report, const std::string& sourceNam
 }  // namespace
 
 OneFile ConvertOneOf(OneSource& one, const std::string& destinationName, ConversionChoice choice,
-                     const OutputFormat& format, Reporter& reporter) {
+                     const OutputFormat& format, Reporter& reporter, std::size_t lane) {
     const OutputFormat& from = SourceFormat(one.name, choice.from);
     if (TranslatesItemByItem(choice.engine, format, from))
-        return ConvertOne(one.name, destinationName, choice, format, reporter, one.writers);
+        return ConvertOne(one.name, destinationName, choice, format, reporter, one.writers, lane);
     if (one.refused) return *one.refused;
     // A page drawn for a format of another width is drawn again for this
     // one, from the named file opened anew.
     if (one.drawn->drawn && one.name != standardStreamName &&
         one.drawn->screen.page.columns != PageColumnsFor(format, one.source))
-        return ConvertOne(one.name, destinationName, choice, format, reporter, one.writers);
+        return ConvertOne(one.name, destinationName, choice, format, reporter, one.writers, lane);
     if (!one.opened) {
         one.source.waitContext = &reporter.console;
         one.source.beforeWait = FlushBeforeRead;
@@ -79,6 +79,7 @@ OneFile ConvertOneOf(OneSource& one, const std::string& destinationName, Convers
     request.from = &from;
     request.bareLineFeed = choice.bareLineFeed;
     request.writers = one.writers;
+    request.lane = lane;
     ConversionReport report = ConvertArt(request);
     if (report.end != ConversionEnd::Converted || reporter.console.interrupted) {
         OneFile unconverted = Unconverted(report, one.name, destinationName, choice.engine, reporter.console);
@@ -99,7 +100,7 @@ void EndOneSource(OneSource& one) {
 }
 
 OneFile ConvertOne(const std::string& sourceName, const std::string& destinationName, ConversionChoice choice,
-                   const OutputFormat& format, Reporter& reporter, FileWriters* writers) {
+                   const OutputFormat& format, Reporter& reporter, FileWriters* writers, std::size_t lane) {
     ArtSource source;
     source.waitContext = &reporter.console;
     source.beforeWait = FlushBeforeRead;
@@ -111,6 +112,7 @@ OneFile ConvertOne(const std::string& sourceName, const std::string& destination
     request.from = &SourceFormat(sourceName, choice.from);
     request.bareLineFeed = choice.bareLineFeed;
     request.writers = writers;
+    request.lane = lane;
     ConversionReport report = ConvertArt(request);
     if (source.file.fd >= 0) CloseArtSource(source);
     OneFile one;

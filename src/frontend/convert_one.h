@@ -35,7 +35,8 @@ struct OneFile {
 
 // With writers, a new file is handed over to them once finished.
 OneFile ConvertOne(const std::string& sourceName, const std::string& destinationName, ConversionChoice choice,
-                   const OutputFormat& format, Reporter& reporter, FileWriters* writers = nullptr);
+                   const OutputFormat& format, Reporter& reporter, FileWriters* writers = nullptr,
+                   std::size_t lane = 0);
 // A file handed over, as the writers told it back.
 OneFile FinishedFile(OneFile one, const FileFailure& failure, const std::string& destinationName);
 
@@ -52,7 +53,8 @@ struct OneSource {
     std::optional<OneFile> refused{};  // the source's own refusal, told for every format
 };
 
+// The lane is the format's place among the run's (FileContent).
 OneFile ConvertOneOf(OneSource& one, const std::string& destinationName, ConversionChoice choice,
-                     const OutputFormat& format, Reporter& reporter);
+                     const OutputFormat& format, Reporter& reporter, std::size_t lane = 0);
 // Closes the source, once its formats are written.
 void EndOneSource(OneSource& one);

@@ -1,6 +1,7 @@
 #include "platform/file_writers.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <system_error>
 
@@ -18,9 +19,16 @@ int WriterCount() {
     return std::clamp(cores - 1, 2, 6);
 }
 
-HandedOverFile* FirstNotTaken(FileWriters& writers) {
+// Thread t of T takes contents of lane l of L where t mod L is l mod T:
+// each lane has threads of its own, and each thread one lane or more.
+bool InLane(const FileWriters& writers, std::size_t thread, const HandedOverFile& file) {
+    if (file.content.write == nullptr) return true;
+    return thread % writers.lanes == file.content.lane % writers.threads.size();
+}
+
+HandedOverFile* FirstNotTaken(FileWriters& writers, std::size_t thread) {
     for (HandedOverFile& file : writers.files)
-        if (!file.taken) return &file;
+        if (!file.taken && InLane(writers, thread, file)) return &file;
     return nullptr;
 }
 
@@ -53,11 +61,11 @@ FileFailure RewriteHere(HandedOverFile& file) {
     return failure;
 }
 
-void FinishFiles(FileWriters& writers) {
+void FinishFiles(FileWriters& writers, std::size_t thread) {
     std::unique_lock<std::mutex> held(writers.lock);
     for (;;) {
-        writers.handedOver.wait(held, [&writers] { return writers.ending || FirstNotTaken(writers) != nullptr; });
-        HandedOverFile* file = FirstNotTaken(writers);
+        writers.handedOver.wait(held, [&] { return writers.ending || FirstNotTaken(writers, thread) != nullptr; });
+        HandedOverFile* file = FirstNotTaken(writers, thread);
         if (file == nullptr) return;
         file->taken = true;
         --writers.notTaken;
@@ -68,19 +76,23 @@ void FinishFiles(FileWriters& writers) {
         held.lock();
         file->leftToCaller = !finished;
         file->done = true;
-        writers.finished.notify_all();
+        // The run waits for the oldest file alone.
+        if (file == &writers.files.front()) writers.finished.notify_all();
     }
 }
 
 }  // namespace
 
-bool StartFileWriters(FileWriters& writers) {
+bool StartFileWriters(FileWriters& writers, std::size_t lanes) {
+    writers.lanes = std::max<std::size_t>(lanes, 1);
     // The threads start with every signal blocked and keep it so.
     sigset_t all, before;
     sigfillset(&all);
     pthread_sigmask(SIG_SETMASK, &all, &before);
     try {
-        for (int i = WriterCount(); i > 0; --i) writers.threads.emplace_back(FinishFiles, std::ref(writers));
+        std::lock_guard<std::mutex> held(writers.lock);
+        for (int i = 0; i < WriterCount(); ++i)
+            writers.threads.emplace_back(FinishFiles, std::ref(writers), static_cast<std::size_t>(i));
     } catch (const std::system_error&) {
         // Fewer threads still finish every file.
     }
@@ -97,7 +109,7 @@ void HandOver(FileWriters& writers, Destination& destination, FileContent conten
     }
     destination = Destination{};
     destination.handedOver = true;
-    if (wake) writers.handedOver.notify_one();
+    if (wake) writers.handedOver.notify_all();
 }
 
 FileFailure TakeFinishedFile(FileWriters& writers) {

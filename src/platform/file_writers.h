@@ -25,6 +25,9 @@
 struct FileContent {
     FileFailure (*write)(void* context, Destination& destination) = nullptr;  // null: all is held already
     void* context = nullptr;
+    // Contents of one lane are written by the same threads, so that what a
+    // thread keeps for writing one kind is not kept by all of them.
+    std::size_t lane = 0;
 };
 
 struct HandedOverFile {
@@ -49,12 +52,13 @@ struct FileWriters {
     std::deque<HandedOverFile> files;  // not yet told back, oldest first
     std::size_t notTaken = 0;          // files no thread is on yet
     bool ending = false;
+    std::size_t lanes = 1;
     std::vector<std::thread> threads;
 };
 
 // False when no thread could be started: the files are then written as
 // they are finished.
-bool StartFileWriters(FileWriters& writers);
+bool StartFileWriters(FileWriters& writers, std::size_t lanes = 1);
 // Takes the destination over, finished or with what writes it; what is left
 // of it is done with.
 void HandOver(FileWriters& writers, Destination& destination, FileContent content = {});
