@@ -7,9 +7,9 @@ write draws each output beside the source:
   pipe     a BBS package's own pipe-code reader (PIPECODES/run.sh, under Node) turns the output
            into ANSI, which Qodem draws beside the source (cells; a pipe-code file has no cursor
            codes).
-  utf8ans  a real terminal: the output is shown in tmux in UTF-8 and read back with capture-pane;
-           Qodem draws the source, its triangles for 10h and 11h read as the usual ones (a probe
-           holds that table true).
+  utf8ans  a real terminal: the output is shown in tmux in UTF-8 and read back with capture-pane
+           (every cell of it, coloured blanks past a row's written end too); Qodem draws the
+           source, its triangles for 10h and 11h read as the usual ones. Probes hold both true.
   pcb      the `ansilove` command draws the output with its PCBoard loader and the source with its
            ANSI loader: the pictures must match pixel for pixel.
 
@@ -117,9 +117,9 @@ def Verdict(count, rows, cursors=None):
 
 # --- a real terminal: tmux in UTF-8 -------------------------------------------------------------
 
-def TmuxScreen(draw, data, rows=400, timeout=30, columns=80, line="raw"):
-    """tmux's screen, `columns` wide, after the bytes are written to it: raw, as a BBS sends a
-    file, or with each LF made CR LF on the way (`line` "crlf")."""
+def TmuxCapture(draw, data, rows, columns, line, timeout):
+    """The cells capture-pane reports of tmux's screen after the bytes are written to it, and the
+    cursor."""
     work = tempfile.mkdtemp(prefix="utf8-judge.")
     sock = "uj%d_%s" % (os.getpid(), os.path.basename(work).split(".")[-1])
     try:
@@ -146,9 +146,32 @@ def TmuxScreen(draw, data, rows=400, timeout=30, columns=80, line="raw"):
         # The capture reader takes rows of 80 cells: a wider row is read in pieces of 80 and joined.
         pieces = -(-columns // 80)
         cells = draw.parse_capture(reader_judges.in_rows_of_80(capture, pieces), rows * pieces)
-        return draw.Screen([sum(cells[r * pieces:(r + 1) * pieces], [])[:columns] for r in range(rows)], (y, x))
+        return [sum(cells[r * pieces:(r + 1) * pieces], [])[:columns] for r in range(rows)], (y, x)
     finally:
         shutil.rmtree(work, ignore_errors=True)
+
+
+def LastColumnMarks(rows, columns, shift):
+    """A glyph in the last column of every row, so that capture-pane reports each cell before it:
+    it leaves out the cells past a row's last written one, also those a clear or an erase coloured.
+    With `shift`, each row is first moved one cell left, so that the last column's cell is
+    reported too. Any sequence left open is cancelled first, and the modes that would move the
+    marks are reset."""
+    marks = b"\x18\x1b[0m\x1b[4l\x1b[?6l\x1b[r"
+    for row in range(1, rows + 1):
+        marks += (b"\x1b[%d;1H\x1b[P" % row if shift else b"") + b"\x1b[%d;%dHX" % (row, columns)
+    return marks
+
+
+def TmuxScreen(draw, data, rows=400, timeout=30, columns=80, line="raw"):
+    """tmux's screen, `columns` wide, after the bytes are written to it: raw, as a BBS sends a
+    file, or with each LF made CR LF on the way (`line` "crlf"). Every cell is read as tmux shows
+    it, coloured blanks past a row's written end too: the bytes are drawn three times, once for the
+    cursor and twice with marks."""
+    _, cursor = TmuxCapture(draw, data, rows, columns, line, timeout)
+    cells, _ = TmuxCapture(draw, data + LastColumnMarks(rows, columns, False), rows, columns, line, timeout)
+    moved, _ = TmuxCapture(draw, data + LastColumnMarks(rows, columns, True), rows, columns, line, timeout)
+    return draw.Screen([row[:-1] + last[-2:-1] for row, last in zip(cells, moved)], cursor)
 
 
 def DifferingWideCells(draw, a, b):
@@ -185,6 +208,20 @@ def ProbeTriangles(draw):
     good = qodem != tmux and "".join(QODEM_TRIANGLES.get(glyph, glyph) for glyph in qodem) == tmux
     print("probe triangles: Qodem draws 10h 11h as %s, tmux shows U+25BA U+25C4 as %s: %s"
           % (qodem, tmux, "as expected" if good else "WRONG, QODEM_TRIANGLES no longer says what differs"))
+    return good
+
+
+def ProbeCapture(draw):
+    """Whether capture-pane still leaves out the blanks a coloured clear paints past a row's
+    written end, and the marks bring them back."""
+    data = b"\x1b[0;44m\x1b[2J\x1b[HX"
+    reported = TmuxCapture(draw, data, 4, 80, "raw", 30)[0]
+    shown = TmuxScreen(draw, data, rows=4).cells
+    blue = (" ", 0x17)
+    blanks = [cell for r, row in enumerate(shown) for c, cell in enumerate(row) if (r, c) != (0, 0)]
+    good = reported[0][1] != blue and shown[0][0] == ("X", 0x17) and all(cell == blue for cell in blanks)
+    print("probe capture: after a clear in blue, capture-pane reports %s past the written end, %s with the marks: %s"
+          % ("%02x" % reported[0][1][1], "%02x" % shown[3][79][1], "as expected" if good else "WRONG"))
     return good
 
 
@@ -364,7 +401,8 @@ def main():
             draw.QODEM = os.path.join(os.path.abspath(a.qodem_build), "qodem")
             if a.format == "utf8ans":
                 import compare  # noqa: E402
-                probes = [ProbeTriangles(draw), ProbeWide(judge, draw, compare, os.path.abspath(a.kelvoran))]
+                probes = [ProbeCapture(draw), ProbeTriangles(draw),
+                          ProbeWide(judge, draw, compare, os.path.abspath(a.kelvoran))]
                 probes_failed = not all(probes)
 
             def JudgeOne(path):
