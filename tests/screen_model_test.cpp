@@ -619,6 +619,17 @@ TEST(ScreenModel, RendersRowsWithColours) {
     EXPECT_EQ(RenderScreen(screen, ViewLook{true, {}}).substr(37), "\x1b[0;32;100mc\x1b[0m\n");
 }
 
+TEST(ScreenModel, RendersOnlyTheMarkedCellsInReverse) {
+    Screen screen = MakeScreen(ScreenMode::Ansi);
+    DrawBytes(screen, "AB\r\nCD");
+    // Marks for the first row only: its second and third cells.
+    std::vector<bool> marked(80, false);
+    marked[1] = marked[2] = true;
+    EXPECT_EQ(RenderScreen(screen, ViewLook{false, marked, 80}),
+              "\x1b[0;37;40mA\x1b[0;37;40;7mB \x1b[0m\n"
+              "\x1b[0;37;40mCD\x1b[0m\n");
+}
+
 struct ViewerRun {
     int status = -1;
     std::string output;
