@@ -84,9 +84,10 @@ struct Untold {
     OneFile one;
 };
 
-// How many finished files may wait to be told while the run goes on, so
-// that the writers always have some to make.
-constexpr std::size_t untoldAtMost = 16;
+// How many files handed over may wait to be told while the run goes on, so
+// that the writers always have some to make while one of them waits for the
+// folder. Each holds at most 64 KiB, and a page of at most 65,536 cells.
+constexpr std::size_t untoldAtMost = 48;
 
 // Files handed over are told once the writers have finished them, the oldest
 // first: all but `kept` of them, waiting for each.

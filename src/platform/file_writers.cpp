@@ -109,7 +109,10 @@ void HandOver(FileWriters& writers, Destination& destination, FileContent conten
     }
     destination = Destination{};
     destination.handedOver = true;
-    if (wake) writers.handedOver.notify_all();
+    // One thread can take any file where there is one lane; else the file's
+    // lane has threads of its own, and all are told.
+    if (wake && writers.lanes == 1) writers.handedOver.notify_one();
+    if (wake && writers.lanes > 1) writers.handedOver.notify_all();
 }
 
 FileFailure TakeFinishedFile(FileWriters& writers) {
