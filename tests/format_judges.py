@@ -11,7 +11,8 @@ write draws each output beside the source:
            (every cell of it, coloured blanks past a row's written end too); Qodem draws the
            source, its triangles for 10h and 11h read as the usual ones. Probes hold both true.
   pcb      the `ansilove` command draws the output with its PCBoard loader and the source with its
-           ANSI loader: the pictures must match pixel for pixel.
+           ANSI loader: the pictures must match pixel for pixel, but for the source's `@`, which
+           the PCBoard loader cannot draw (see AT_PROBE).
 
 Qodem's window is 80 columns wide: `ans` art of another width (its SAUCE record's) is drawn by the
 `ansilove` command at that width instead, source and output alike (pixel for pixel). A pipe-code
@@ -61,9 +62,21 @@ ANSILOVE_QUIRKS = [
     # iCE colours.
     ("bit 7 is a bright background in the PCBoard loader", ["-i"]),
 ]
-# Not in the table, as no option evens it out: the PCBoard loader drops every `@` that starts no
-# code, and the `pcb` writer writes none (an `@` cell becomes a blank); a source showing an `@`
-# differs there (none of the shared corpus does).
+# No option evens this one out: the PCBoard loader drops every `@` that starts no code it knows, so
+# no PCBoard file shows an `@` there, and the `pcb` writer writes a blank in the cell's background
+# instead. A cell the source's picture shows as the `@` glyph is judged as that blank, and only
+# while the loader still drops a lone `@` (AT_PROBE draws as AT_DROPPED).
+AT_PROBE, AT_DROPPED = b"mail@home\r\n", b"mailhome\r\n"
+# A source and a PCBoard file around an `@`, and whether the judge must take them as alike: the
+# blank stands for the `@` only in the `@` cell's background.
+AT_SOURCE = b"\x1b[1;33;44ma@b\x1b[0m\r\n"
+AT_CASES = [
+    ("a blank in the @ cell's background", AT_SOURCE, b"@X1Ea b@X07\r\n", True),
+    ("a blank in the @ glyph's colour", AT_SOURCE, b"@X1Ea@XEE @X1Eb@X07\r\n", False),
+    ("a blank in another background", AT_SOURCE, b"@X1Ea@X07 @X1Eb@X07\r\n", False),
+    ("a lone @ written, and dropped", AT_SOURCE, b"@X1Ea@b@X07\r\n", False),
+    ("a blank for another glyph", b"\x1b[1;33;44maxb\x1b[0m\r\n", b"@X1Ea b@X07\r\n", False),
+]
 
 
 def Skip(why):
@@ -333,10 +346,44 @@ def JudgeWide(source_path, output_path, work):
     return "pixels differ in rows %s" % ", ".join(str(r + 1) for r in rows[:5]) if rows else None
 
 
-def JudgePcb(source_path, output_path, work):
+def DrawnBytes(data, kind, work):
+    path = os.path.join(work, "probe." + kind)
+    with open(path, "wb") as f:
+        f.write(data)
+    return AnsilovePicture(path, kind, work)
+
+
+def AtGlyph(work):
+    """The pixels of the `@` glyph in its cell, as the ANSI loader draws it (grey on black), or
+    nothing when the PCBoard loader no longer drops a lone `@`."""
+    if DrawnBytes(AT_PROBE, "pcb", work) != DrawnBytes(AT_DROPPED, "pcb", work):
+        return None
+    _, _, pixels = DrawnBytes(b"@", "ans", work)
+    return [[pixel != (0, 0, 0) for pixel in line[:8]] for line in pixels[:16]]
+
+
+def Cell(picture, row, column):
+    """The pixels of a character cell (8 x 16); rows past the picture are black."""
+    width, height, pixels = picture
+    black = [(0, 0, 0)] * width
+    return [(pixels[y] if y < height else black)[column * 8:column * 8 + 8] for y in range(row * 16, row * 16 + 16)]
+
+
+def AtAsBlank(source, output, at):
+    """Whether the source's cell is the `@` glyph in one colour on another and the output's cell is
+    that other colour alone."""
+    ink = {pixel for line, mask in zip(source, at) for pixel, inked in zip(line, mask) if inked}
+    paper = {pixel for line, mask in zip(source, at) for pixel, inked in zip(line, mask) if not inked}
+    return len(ink) == 1 and len(paper) == 1 and ink != paper and {p for line in output for p in line} == paper
+
+
+def JudgePcb(source_path, output_path, work, at):
     options = [option for _, quirk in ANSILOVE_QUIRKS for option in quirk]
-    rows = DifferingPixelRows(AnsilovePicture(source_path, "ans", work, options),
-                              AnsilovePicture(output_path, "pcb", work))
+    source, output = AnsilovePicture(source_path, "ans", work, options), AnsilovePicture(output_path, "pcb", work)
+    rows = [row for row in DifferingPixelRows(source, output)
+            if any(Cell(source, row, column) != Cell(output, row, column)
+                   and not AtAsBlank(Cell(source, row, column), Cell(output, row, column), at)
+                   for column in range(source[0] // 8))]
     return "pixels differ in rows %s" % ", ".join(str(r + 1) for r in rows[:5]) if rows else None
 
 
@@ -394,8 +441,19 @@ def main():
         outputs = {f: os.path.join(out, os.path.splitext(os.path.basename(f))[0] + "." + extension) for f in files}
         probes_failed = False
         if a.format == "pcb":
+            at = AtGlyph(work)
+            if at is None:
+                sys.exit("ansilove's PCBoard loader draws a lone @ now: the writer may write it, and the judge "
+                         "must stop taking the source's @ for a blank")
+            for name, source, output, alike in AT_CASES:
+                with open(os.path.join(work, "at.ans"), "wb") as f, open(os.path.join(work, "at.pcb"), "wb") as g:
+                    f.write(source)
+                    g.write(output)
+                if (JudgePcb(os.path.join(work, "at.ans"), os.path.join(work, "at.pcb"), work, at) is None) != alike:
+                    sys.exit("the judge takes %s for %s" % (name, "a difference" if alike else "the @"))
+
             def JudgeOne(path):
-                return JudgePcb(path, outputs[path], work)
+                return JudgePcb(path, outputs[path], work, at)
         else:
             judge, draw = Judges(a.format, os.path.abspath(a.tools), a.pipecodes and os.path.abspath(a.pipecodes))
             draw.QODEM = os.path.join(os.path.abspath(a.qodem_build), "qodem")

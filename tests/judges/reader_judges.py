@@ -57,6 +57,12 @@ QUIRKS = {
     "tmux-wrap": "tmux waits at column 80 (VT100 style): CR LF after a full row adds no row",
 }
 
+def with_width(text, columns, file_type=1, flags=0):
+    """Text with the SAUCE record of character art `columns` wide (ANSI, or PCBoard: 4)."""
+    return text + b"\x1a" + b"SAUCE00" + b" " * 83 + b"\x00" * 4 + bytes([1, file_type]) \
+        + columns.to_bytes(2, "little") + b"\x00" * 7 + bytes([flags]) + b"\x00" * 22
+
+
 PCB_CASES = [
     ("colours", b"@X1FHello @X4EWorld@X07\r\n@X0AGreen\r\n", SAME),
     ("high backgrounds", b"@XC4A@X8FB@XF0C\r\n", SAME),
@@ -73,6 +79,7 @@ PCB_CASES = [
     ("a clear in colour", b"AB\r\n@X1F@CLS@CD\r\n", "ansilove-clear-colour"),
     ("ANSI inside", b"\x1b[1;31mRED\x1b[0m\r\n", "ansilove-ansi"),
     ("a CR alone", b"ABCD\rXY\r\n", "ansilove-cr"),
+    ("letters 9 pixels apart, as the record says", with_width(b"@X1F\xc4\xdbA\xb3\r\n", 80, 4, 0x04), SAME),
 ]
 
 PIPE_CASES = [
@@ -88,10 +95,6 @@ PIPE_CASES = [
     ("high codes", b"|12A|32B|99C\r\n", "enigma-high"),
 ]
 
-def with_width(text, columns):
-    """Text with the SAUCE record of ANSI art `columns` wide."""
-    return text + b"\x1a" + b"SAUCE00" + b" " * 83 + b"\x00" * 4 + b"\x01\x01" + columns.to_bytes(2, "little") \
-        + b"\x00" * 30
 
 
 UTF8_CASES = [
@@ -123,26 +126,37 @@ def run(command, **kwargs):
 
 # --- pcb: the ansilove command ------------------------------------------------------------------
 
-def sauce_columns(path):
-    """The width a character file's SAUCE record gives, else 80."""
+def character_record(path):
+    """A character file's SAUCE record, or nothing."""
     with open(path, "rb") as f:
         data = f.read()
     record = data[-128:]
-    if len(record) == 128 and record[:7] == b"SAUCE00" and record[94] == 1:
-        return int.from_bytes(record[96:98], "little") or 80
-    return 80
+    return record if len(record) == 128 and record[:7] == b"SAUCE00" and record[94] == 1 else None
+
+
+def sauce_columns(path):
+    """The width a character file's SAUCE record gives, else 80."""
+    record = character_record(path)
+    return (int.from_bytes(record[96:98], "little") or 80) if record else 80
+
+
+def letter_spacing(path):
+    """The pixels a glyph takes across: 9 where the record's flags ask for it, else 8."""
+    record = character_record(path)
+    return 9 if record and (record[105] >> 1) & 3 == 2 else 8
 
 
 def judge_pcb(path, viewer, work):
     theirs, ours = os.path.join(work, "ansilove.png"), os.path.join(work, "ours.png")
-    # Its PCBoard loader takes no width from the record (-S): it is given the record's.
-    columns = str(sauce_columns(path))
-    if run(["ansilove", "-c", columns, "-t", "pcb", "-o", theirs, path]).returncode != 0:
+    # Its PCBoard loader takes nothing from the record (-S): it is given the record's width and
+    # letter spacing, which the viewer's pictures follow.
+    columns, spacing = str(sauce_columns(path)), letter_spacing(path)
+    if run(["ansilove", "-c", columns, "-b", str(spacing), "-t", "pcb", "-o", theirs, path]).returncode != 0:
         return "ansilove-fails", []
     result = run([viewer, "--png", "--ice", "-o", ours, path])
     if result.returncode != 0:
         return "ours-fails", [result.stderr.decode(errors="replace").strip()]
-    cells = png_pixels.differing_cells(png_pixels.read_png(theirs), png_pixels.read_png(ours))
+    cells = png_pixels.differing_cells(png_pixels.read_png(theirs), png_pixels.read_png(ours), spacing)
     return (SAME if not cells else "differs"), cells
 
 
