@@ -7,8 +7,9 @@ write draws each output beside the source:
   pipe     a BBS package's own pipe-code reader (PIPECODES/run.sh, under Node) turns the output
            into ANSI, which Qodem draws beside the source (cells; a pipe-code file has no cursor
            codes).
-  utf8ans  a real terminal: the output is shown in tmux in UTF-8 and read back with capture-pane;
-           Qodem draws the source.
+  utf8ans  a real terminal: the output is shown in tmux in UTF-8 and read back with capture-pane
+           (every cell of it, coloured blanks past a row's written end too); Qodem draws the
+           source, its triangles for 10h and 11h read as the usual ones. Probes hold both true.
   pcb      the `ansilove` command draws the output with its PCBoard loader and the source with its
            ANSI loader: the pictures must match pixel for pixel, but for the source's `@`, which
            the PCBoard loader cannot draw (see AT_PROBE).
@@ -16,7 +17,8 @@ write draws each output beside the source:
 Qodem's window is 80 columns wide: `ans` art of another width (its SAUCE record's) is drawn by the
 `ansilove` command at that width instead, source and output alike (pixel for pixel). A pipe-code
 file without iCE colours has no blink (`|24`-`|31` are written only where the record says iCE):
-there the blink bit is left out of the comparison, on both sides.
+there the blink bit is left out of the comparison, on both sides. `utf8ans` art of another width
+is shown by tmux at that width, the source copied into UTF-8 by iconv beside the output.
 
 At least 97 % of the files must draw alike, and only files named in EXCEPTIONS (with the reason)
 may differ. Usage (CTest runs it under the labels judge and qodem):
@@ -36,6 +38,9 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import png_pixels  # noqa: E402
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "judges"))
+import reader_judges  # noqa: E402
 
 SKIP = 77
 SHARE = 0.97
@@ -125,17 +130,20 @@ def Verdict(count, rows, cursors=None):
 
 # --- a real terminal: tmux in UTF-8 -------------------------------------------------------------
 
-def TmuxScreen(draw, data, rows=400, timeout=30):
+def TmuxCapture(draw, data, rows, columns, line, timeout):
+    """The cells capture-pane reports of tmux's screen after the bytes are written to it, and the
+    cursor."""
     work = tempfile.mkdtemp(prefix="utf8-judge.")
     sock = "uj%d_%s" % (os.getpid(), os.path.basename(work).split(".")[-1])
     try:
         shown, done = os.path.join(work, "shown"), os.path.join(work, "done")
         with open(shown, "wb") as f:
             f.write(data)
-        cmd = "stty -opost -echo; cat %s; : > %s; exec sleep 100000" % (shlex.quote(shown), shlex.quote(done))
+        stty = "opost onlcr" if line == "crlf" else "-opost"
+        cmd = "stty %s -echo; cat %s; : > %s; exec sleep 100000" % (stty, shlex.quote(shown), shlex.quote(done))
         env = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8")
         env.pop("TMUX", None)
-        subprocess.run(["tmux", "-u", "-L", sock, "-f", "/dev/null", "new-session", "-d", "-x", "80", "-y",
+        subprocess.run(["tmux", "-u", "-L", sock, "-f", "/dev/null", "new-session", "-d", "-x", str(columns), "-y",
                         str(rows), "-s", "u", "sh", "-c", cmd], check=True, env=env)
         try:
             start = time.time()
@@ -148,9 +156,119 @@ def TmuxScreen(draw, data, rows=400, timeout=30):
         finally:
             subprocess.run(["tmux", "-L", sock, "kill-server"], capture_output=True)
         y, x = (int(v) for v in cursor.split(",")) if "," in cursor else (0, 0)
-        return draw.Screen(draw.parse_capture(capture, rows), (y, x))
+        # The capture reader takes rows of 80 cells: a wider row is read in pieces of 80 and joined.
+        pieces = -(-columns // 80)
+        cells = draw.parse_capture(reader_judges.in_rows_of_80(capture, pieces), rows * pieces)
+        return [sum(cells[r * pieces:(r + 1) * pieces], [])[:columns] for r in range(rows)], (y, x)
     finally:
         shutil.rmtree(work, ignore_errors=True)
+
+
+def LastColumnMarks(rows, columns, shift):
+    """A glyph in the last column of every row, so that capture-pane reports each cell before it:
+    it leaves out the cells past a row's last written one, also those a clear or an erase coloured.
+    With `shift`, each row is first moved one cell left, so that the last column's cell is
+    reported too. Any sequence left open is cancelled first, and the modes that would move the
+    marks are reset."""
+    marks = b"\x18\x1b[0m\x1b[4l\x1b[?6l\x1b[r"
+    for row in range(1, rows + 1):
+        marks += (b"\x1b[%d;1H\x1b[P" % row if shift else b"") + b"\x1b[%d;%dHX" % (row, columns)
+    return marks
+
+
+def TmuxScreen(draw, data, rows=400, timeout=30, columns=80, line="raw"):
+    """tmux's screen, `columns` wide, after the bytes are written to it: raw, as a BBS sends a
+    file, or with each LF made CR LF on the way (`line` "crlf"). Every cell is read as tmux shows
+    it, coloured blanks past a row's written end too: the bytes are drawn three times, once for the
+    cursor and twice with marks."""
+    _, cursor = TmuxCapture(draw, data, rows, columns, line, timeout)
+    cells, _ = TmuxCapture(draw, data + LastColumnMarks(rows, columns, False), rows, columns, line, timeout)
+    moved, _ = TmuxCapture(draw, data + LastColumnMarks(rows, columns, True), rows, columns, line, timeout)
+    return draw.Screen([row[:-1] + last[-2:-1] for row, last in zip(cells, moved)], cursor)
+
+
+def DifferingWideCells(draw, a, b):
+    """As DifferingCells, for screens of any one width."""
+    cells = [(r, c) for r in range(max(a.used_rows(), b.used_rows()))
+             for c in range(len(a.cells[r])) if draw.visible(a.cells[r][c]) != draw.visible(b.cells[r][c])]
+    return len(cells), sorted({r for r, _ in cells})
+
+
+def TmuxSource(draw, source, columns):
+    """The source as a real terminal as wide as the art shows it: copied into UTF-8 by iconv, as a
+    sysop makes a UTF-8 copy, its LFs sent as Qodem is sent them."""
+    text = subprocess.run(["iconv", "-f", "CP437", "-t", "UTF-8"], input=draw.cut_at_eof(source, "ansi"),
+                          capture_output=True, check=True).stdout
+    return TmuxScreen(draw, text, columns=columns, line=os.environ.get("QODEM_LINE", "raw"))
+
+
+# Qodem draws code page 437's 10h and 11h as other Unicode triangles than the ones a UTF-8 file
+# holds for them, which tmux shows: the same glyphs, so Qodem's are read as those.
+QODEM_TRIANGLES = {"\u25b6": "\u25ba", "\u25c0": "\u25c4"}
+
+
+def QodemGlyphs(screen):
+    screen.cells = [[(QODEM_TRIANGLES.get(glyph, glyph), attribute) for glyph, attribute in row]
+                    for row in screen.cells]
+    return screen
+
+
+def ProbeTriangles(draw):
+    """Whether Qodem still draws 10h and 11h otherwise than tmux shows the glyphs a UTF-8 file
+    holds for them, and only by QODEM_TRIANGLES: else the table is taken off."""
+    qodem = draw.draw(b"\x10\x11", "ansi").row_text(0)[:2]
+    tmux = TmuxScreen(draw, "\u25ba\u25c4".encode()).row_text(0)[:2]
+    good = qodem != tmux and "".join(QODEM_TRIANGLES.get(glyph, glyph) for glyph in qodem) == tmux
+    print("probe triangles: Qodem draws 10h 11h as %s, tmux shows U+25BA U+25C4 as %s: %s"
+          % (qodem, tmux, "as expected" if good else "WRONG, QODEM_TRIANGLES no longer says what differs"))
+    return good
+
+
+def ProbeCapture(draw):
+    """Whether capture-pane still leaves out the blanks a coloured clear paints past a row's
+    written end, and the marks bring them back."""
+    data = b"\x1b[0;44m\x1b[2J\x1b[HX"
+    reported = TmuxCapture(draw, data, 4, 80, "raw", 30)[0]
+    shown = TmuxScreen(draw, data, rows=4).cells
+    blue = (" ", 0x17)
+    blanks = [cell for r, row in enumerate(shown) for c, cell in enumerate(row) if (r, c) != (0, 0)]
+    good = reported[0][1] != blue and shown[0][0] == ("X", 0x17) and all(cell == blue for cell in blanks)
+    print("probe capture: after a clear in blue, capture-pane reports %s past the written end, %s with the marks: %s"
+          % ("%02x" % reported[0][1][1], "%02x" % shown[3][79][1], "as expected" if good else "WRONG"))
+    return good
+
+
+def SauceFor(columns):
+    """The Ctrl-Z and SAUCE record that end a character file `columns` wide."""
+    record = bytearray(b"SAUCE00" + b" " * 83 + bytes(38))
+    record[94:98] = bytes([1, 1]) + columns.to_bytes(2, "little")
+    return b"\x1a" + bytes(record)
+
+
+# Art 100 columns wide whose blanks run past column 80: the output moves over them, and a move
+# stops at the edge of a terminal 80 columns wide, where the blanks fold onto the next row.
+WIDE_ART = b"\x1b[1;36m" + b"\xdc" * 80 + b"     X\r\nnext\r\n" + SauceFor(100)
+
+
+def ProbeWide(judge, draw, compare, kelvoran):
+    """Whether wide art still draws otherwise in 80 columns, and the judge at its width tells its
+    output (the same) from a spoilt one."""
+    work = tempfile.mkdtemp(prefix="wide-probe.")
+    try:
+        source = os.path.join(work, "wide.ans")
+        with open(source, "wb") as f:
+            f.write(WIDE_ART)
+        Convert(kelvoran, "utf8ans", [source], work)
+        with open(os.path.join(work, "wide.utf8ans"), "rb") as f:
+            output = f.read()
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    narrow = DifferingCells(compare, draw.draw(WIDE_ART, "ansi"), TmuxScreen(draw, CutAtEnd(output)))[0]
+    wide, spoilt = judge(WIDE_ART, output, None), judge(WIDE_ART, output.replace(b"X", b"Y"), None)
+    good = narrow > 0 and wide is None and spoilt is not None
+    print("probe wide: 80 columns: %d cells differ; at the art's width: %s; spoilt: %s: %s"
+          % (narrow, wide or "the same", spoilt or "the same", "as expected" if good else "WRONG"))
+    return good
 
 
 # --- the ansilove command and its pictures ------------------------------------------------------
@@ -210,7 +328,12 @@ def Judges(fmt, tools, pipecodes):
         return Verdict(*DifferingCells(compare, a, b))
 
     def Utf8(source, output, work):
-        a, b = draw.draw(source, "ansi"), TmuxScreen(draw, CutAtEnd(output))
+        columns = SauceColumns(source)
+        if columns != 80:
+            # Qodem's window is 80 columns wide: a real terminal as wide as the art shows both.
+            a, b = TmuxSource(draw, source, columns), TmuxScreen(draw, CutAtEnd(output), columns=columns)
+            return Verdict(*DifferingWideCells(draw, a, b), (a.cursor, b.cursor))
+        a, b = QodemGlyphs(draw.draw(source, "ansi")), TmuxScreen(draw, CutAtEnd(output))
         count, rows = DifferingCells(compare, a, b)
         return Verdict(count, rows, (a.cursor, b.cursor))
 
@@ -316,6 +439,7 @@ def main():
         Convert(os.path.abspath(a.kelvoran), a.format, files, out)
         extension = {"ans": "ans", "pipe": "pipe", "utf8ans": "utf8ans", "pcb": "pcb"}[a.format]
         outputs = {f: os.path.join(out, os.path.splitext(os.path.basename(f))[0] + "." + extension) for f in files}
+        probes_failed = False
         if a.format == "pcb":
             at = AtGlyph(work)
             if at is None:
@@ -333,6 +457,11 @@ def main():
         else:
             judge, draw = Judges(a.format, os.path.abspath(a.tools), a.pipecodes and os.path.abspath(a.pipecodes))
             draw.QODEM = os.path.join(os.path.abspath(a.qodem_build), "qodem")
+            if a.format == "utf8ans":
+                import compare  # noqa: E402
+                probes = [ProbeCapture(draw), ProbeTriangles(draw),
+                          ProbeWide(judge, draw, compare, os.path.abspath(a.kelvoran))]
+                probes_failed = not all(probes)
 
             def JudgeOne(path):
                 with open(path, "rb") as f, open(outputs[path], "rb") as g:
@@ -348,7 +477,7 @@ def main():
     finally:
         shutil.rmtree(work, ignore_errors=True)
     expected = EXCEPTIONS[a.format]
-    failed = 0
+    failed = int(probes_failed)
     for path, what in verdicts.items():
         name = os.path.basename(path)
         if what and name not in expected:
