@@ -1,6 +1,6 @@
 #include "writers/avatar_page.h"
 
-#include <array>
+#include <memory>
 
 #include "base/attribute.h"
 #include "base/control_bytes.h"
@@ -8,6 +8,7 @@
 
 namespace {
 
+constexpr std::size_t pieceSize = 65536;
 constexpr int minimumRun = 4;
 constexpr int longestRun = 255;
 constexpr int unknownAttribute = -1;
@@ -27,10 +28,11 @@ struct Encoder {
     const PageForm& form;
     const ByteSink& sink;
     const MarkSink& markSink;
-    std::array<std::uint8_t, 65536> buffer;
+    // Not cleared: a page is often smaller than the piece.
+    std::unique_ptr<std::uint8_t[]> buffer = std::make_unique_for_overwrite<std::uint8_t[]>(pieceSize);
     std::size_t used = 0;
     std::size_t marks = 0;
-    EncodedPage counts;
+    EncodedPage counts{};
     int attribute = unknownAttribute;  // the reader's attribute, once a code has set it
 };
 
@@ -43,13 +45,13 @@ int LookInForce(const Encoder& encoder) {
 
 void Flush(Encoder& encoder) {
     if (encoder.marks > 0) encoder.markSink.marks(encoder.markSink.context, encoder.marks);
-    if (encoder.used > 0) encoder.sink.write(encoder.sink.context, encoder.buffer.data(), encoder.used);
+    if (encoder.used > 0) encoder.sink.write(encoder.sink.context, encoder.buffer.get(), encoder.used);
     encoder.marks = 0;
     encoder.used = 0;
 }
 
 void Put(Encoder& encoder, std::uint8_t byte) {
-    if (encoder.used == encoder.buffer.size()) Flush(encoder);
+    if (encoder.used == pieceSize) Flush(encoder);
     encoder.buffer[encoder.used++] = byte;
     ++encoder.counts.bytes;
 }
@@ -183,7 +185,7 @@ std::size_t UndrawableCells(const Page& page) {
 }  // namespace
 
 EncodedPage EncodePage(const Screen& screen, const PageForm& form, const ByteSink& sink, const MarkSink& marks) {
-    Encoder encoder{form, sink, marks, {}, 0, 0, {}};
+    Encoder encoder{form, sink, marks};
     WalkForReader(screen, form.look, StepSink{&encoder, Spell});
     Flush(encoder);
     encoder.counts.undrawableCells = UndrawableCells(screen.page);
