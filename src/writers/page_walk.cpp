@@ -255,7 +255,8 @@ void FollowCursor(Walker& walker, const Page& page, const ReaderPage& reader, in
 std::size_t ChangedCells(const ScreenRow& cells, CellLook look) {
     // Few rows hold such a glyph: a pass without branches finds them.
     unsigned any = 0;
-    for (const Cell& cell : cells) any |= static_cast<unsigned>(!IsBlank(cell.character) & MayLookChanged(cell));
+    for (const Cell& cell : cells)
+        any |= static_cast<unsigned>(!IsBlank(cell.character)) & static_cast<unsigned>(MayLookChanged(cell));
     if (any == 0) return 0;
     std::size_t count = 0;
     for (const Cell& cell : cells) {
